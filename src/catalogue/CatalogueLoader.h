@@ -1,0 +1,33 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+
+#include <QString>
+
+#include <functional>
+
+// Reads styles.xml, themes.xml and templates.xml of a data folder into a TCatalogue.
+struct TLoadHooks
+{
+    // Called once per template element before its items are built (done counts from 1).
+    std::function<void(const QString& progressText, int done, int total)> progress;
+    // Marks the stored favourites; called at the end of a load that ran without error.
+    std::function<void(TCatalogue&)> loadFavourites;
+};
+
+struct TLoadResult
+{
+    bool ok = true;
+    QString error; // the message to show when !ok ("Interface not supported", ...)
+};
+
+// Clears catalogue and rebuilds it. Everything read before an error stays in the catalogue.
+TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
+                              const TLoadHooks& hooks = {});
+
+// An id that could lead a path out of the data folder (separators, "." or "..") counts as empty.
+bool IsSafePathSegment(const QString& id);
+
+// The About statistics: the format (str_stats, escapes already converted) filled in its argument order.
+QString FormatStatsText(const QString& format, const QString& caption, const QString& released,
+                        const QString& version, const TCatalogue& catalogue);

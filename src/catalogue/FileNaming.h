@@ -1,0 +1,45 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+
+#include <QString>
+#include <QStringList>
+
+// Rules that turn a catalogue entry and the user's choices into file names. Data folders end with the
+// separator; FileBase values keep their backslashes and are mapped to the file system by FileUtils::NativePath.
+namespace FileNaming {
+
+QString ThumbPath(const QString& fileBase, const QString& id);
+
+// Fills Avail from one listing of the entry's template folder, sets AvailChecked, returns the number of
+// variants (88 at most). Answers exactly as one existence test per probed name would.
+int CheckAvailability(const QString& dataDir, TTemplateItem& item);
+
+// The straightforward form with one existence test per probed name, kept as the benchmarks' baseline.
+int CheckAvailabilityByProbe(const QString& dataDir, TTemplateItem& item);
+
+// Fills Avail only when AvailChecked is false.
+void EnsureAvailability(const QString& dataDir, TTemplateItem& item);
+
+enum class TPreviewKind { None, Single, Series };
+struct TPreview
+{
+    TPreviewKind kind = TPreviewKind::None;
+    QString path; // the GIF file (Single) or the series prefix ending with '#' (Series), native separators
+};
+
+TPreview FindPreview(const QString& dataDir, const TTemplateItem& item, int paper, bool landscape);
+
+// Full paths of a series' pages, sorted case-blind with the user's collation.
+QStringList ListPages(const QString& seriesPrefix);
+
+QString PageSuffix(const QString& formatName, bool pagesShown, int position, int maximum);
+
+// Full path (native separators) of the file to open or save. paperText is the paper item as shown.
+QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, const QString& formatName,
+                         const QString& paperText, bool landscape, const QString& pageSuffix);
+
+// The base name shown as the template's identifier: FileBase without its folders.
+QString BaseName(const QString& fileBase);
+
+} // namespace FileNaming

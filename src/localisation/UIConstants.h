@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The named user-interface texts that are not properties of a window component. They start with their
+// built-in English defaults; a language file may replace them.
+namespace UIConstants {
+
+extern QString app_title;
+extern QString ls_empty;
+extern QString msg_tmplnotfound;
+extern QString pi_app_version;
+extern QString str_screen;
+extern QString str_stats; // escapes (\n, \t) already converted
+extern QString str_tmpl_id;
+
+// Re-reads every constant from the language manager, each falling back to its current value.
+// Until a language manager exists it leaves every value as it is.
+void LoadUIConstants();
+
+} // namespace UIConstants

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Builds a small program folder in a temporary directory: data folders with catalogue XML, template
+// files and thumbnails, settings files. Paths given with backslashes are mapped onto the file system.
+class TFixtureBuilder
+{
+public:
+    TFixtureBuilder();
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString programDir() const; // ends with '/'
+    QString dataDir(const QString& lang = QStringLiteral("EN")) const; // ends with '/'
+
+    // Writes a file below the program folder, creating its folders.
+    QString writeFile(const QString& relativePath, const QByteArray& content = {});
+
+    using IdNames = QList<QPair<QString, QString>>;
+    void writeStyles(const IdNames& styles, const QString& lang = QStringLiteral("EN"));
+    void writeThemes(const IdNames& themes, const QString& lang = QStringLiteral("EN"));
+    // The body inside the root element of templates.xml.
+    void writeTemplates(const QString& body, const QString& lang = QStringLiteral("EN"));
+
+    // Files of an entry, named FileBase + suffix, e.g. "-A4.pdf", "-A4-L#1.eps", ".ppt".
+    // An empty suffix list only creates the template folder.
+    void addTemplateFiles(const QString& style, const QString& theme, const QString& id, const QStringList& suffixes,
+                          const QString& lang = QStringLiteral("EN"));
+    // Thumbnails of an entry in its _thumbs folder, named base name + suffix, e.g. "-A4.gif", "-A4#01.gif".
+    void addThumbs(const QString& style, const QString& theme, const QString& id, const QStringList& suffixes,
+                   const QString& lang = QStringLiteral("EN"));
+
+    static QString fileBase(const QString& style, const QString& theme, const QString& id,
+                            const QString& lang = QStringLiteral("EN"));
+    // A valid 1 x 1 GIF picture.
+    static QByteArray tinyGif();
+
+private:
+    QTemporaryDir m_dir;
+};
