@@ -1,0 +1,3 @@
+# Detail panel, opening and saving, settings, favourites.
+list(APPEND BROWSER_SOURCES
+)

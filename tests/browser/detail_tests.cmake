@@ -1,0 +1,1 @@
+# Tests of the detail panel, open/save, settings and favourites.

@@ -1,0 +1,1 @@
+# Tests of the list model, filter and category tree.
