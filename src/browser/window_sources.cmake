@@ -1,4 +1,4 @@
 # List model, delegate, filter, category tree.
 list(APPEND BROWSER_SOURCES
-    Placeholder.cpp
+    Dialogs.cpp Dialogs.h
 )

@@ -1,1 +1,0 @@
-// The browser features live here.
