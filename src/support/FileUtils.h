@@ -15,10 +15,19 @@ QString NativePath(const QString& storedPath);
 
 // Appends folder + name of every file (not folder) of folder matching mask ("" means every file),
 // hidden files included, in listing order. The list is not cleared; true when it is non-empty afterwards.
+// The mask knows '*' (any run of characters) and '?' (one character); every other character stands for
+// itself, in its letter case, as names differing in case are different files here. "*.*" is every file.
+// Only regular files (and links to them) count: fifos, sockets and devices are not template files.
 bool FindFiles(const QString& folder, QStringList& list, const QString& mask);
 
+// True when name matches mask in the sense of FindFiles.
+bool MatchesMask(QStringView name, QStringView mask);
+
 // Writes text to fileName with the given open mode. Without an encoding the system's 8-bit code page is
-// used. writeMark writes the encoding's byte-order mark first when it has one. False on any failure.
+// used; on this platform that is Latin-1 (ISO-8859-1), characters outside it become '?'. writeMark writes
+// the encoding's byte-order mark first when it has one; an empty text gives an empty file, without mark.
+// False on any failure. A truncating write goes through a temporary file, so a failure leaves the old file
+// whole; an appending write (QIODevice::Append) changes the file in place.
 bool SaveTextToFile(const QString& text, const QString& fileName,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate, bool writeMark = true,
                     std::optional<QStringConverter::Encoding> encoding = std::nullopt);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 // The one door to the desktop: files open in their registered program, links in the browser or mailer.
 class IShell
@@ -15,9 +18,44 @@ public:
 void SetShell(IShell* shell);
 IShell& CurrentShell();
 
+// Installs a shell for its lifetime and restores the one before when it ends.
+class TShellOverride final
+{
+public:
+    explicit TShellOverride(IShell& shell);
+    ~TShellOverride();
+    TShellOverride(const TShellOverride&) = delete;
+    TShellOverride& operator=(const TShellOverride&) = delete;
+
+private:
+    IShell* m_previous;
+};
+
+// A shell for tests: records every target and answers from a queue of answers, then with a fixed one.
+class TRecordingShell final : public IShell
+{
+public:
+    bool open(const QString& target, QString& errorText) override;
+
+    // The answer once the queue is empty (true unless set).
+    void setAnswer(bool accepted, const QString& errorText = {});
+    void queueAnswer(bool accepted, const QString& errorText = {});
+
+    const QStringList& targets() const { return m_targets; }
+    void clear() { m_targets.clear(); }
+
+private:
+    QStringList m_targets;
+    QList<QPair<bool, QString>> m_queue;
+    QPair<bool, QString> m_fixed{true, QString()};
+};
+
 inline constexpr int SW_SHOW = 5;
 
-// Asks the shell to carry out verb (empty: the default action) on file, which may be a local path or
-// a link. A local file that does not exist fails with the system's "No such file or directory" text.
+// Asks the shell to carry out the default action on file, which may be a local path or a "mailto:",
+// "http:" or "https:" link. A local file that does not exist fails with the system's "No such file or
+// directory" text without asking the desktop. The desktop offers only the default action, so verb,
+// parameters, working folder and show mode do not change what happens. Environment variables in the
+// name are not expanded: names come from the catalogue, and a name is opened as it stands.
 bool ShellOpen(const QString& file, const QString& parameters = {}, const QString& verb = {},
                const QString& workingFolder = {}, int showMode = SW_SHOW, QString* errorText = nullptr);

@@ -6,8 +6,20 @@
 
 #include <cstdint>
 
-// Version data of a file. Executables built here carry a marked block of version strings
-// (see VersionInfo.cpp); a file without that block has no version data and gives empty texts.
+// Version data of a file. Linux executables carry no version resource, so the support library compiles a
+// marked block of version strings into every program that links TVersionInfo, and TVersionInfo finds the
+// block by scanning the file. A file without the block has no version data and gives empty texts.
+//
+// Block format (anywhere in the file; the first occurrence of the marker counts):
+//   marker        VersionBlockMarker(): 0x7F "BRACKORA" "_VERSIONINFO" 0x7F
+//   entries       each "query path=value" in UTF-8 followed by one NUL byte; the query path runs up to the
+//                 first '='
+//   end           one more NUL byte (an empty entry), within 64 KiB of the marker
+// Query paths are those of a Windows version resource:
+//   "\"                                     the fixed file version, four decimal numbers "1.0.2.3"
+//   "\VarFileInfo\Translation"              the first translation, 8 hexadecimal digits "040904B0"
+//   "\StringFileInfo\040904B0\ProductName"  a string value, under the translation given above
+// A block without a proper end is no block (Valid() false).
 class TVersionInfo final
 {
 public:
@@ -16,7 +28,7 @@ public:
     QString FileName() const { return m_fileName; }
     bool Valid() const { return m_valid; }
     QString Translation() const;
-    // Most and least significant file-version words (major<<16|minor, release<<16|build).
+    // Most and least significant file-version words (major<<16|minor, release<<16|build); 0 when not valid.
     void FixedFileVersion(uint32_t& most, uint32_t& least) const;
     QString StringValue(const QString& key) const;
     QString FileVersion() const;
@@ -25,9 +37,14 @@ public:
     QDateTime FileDate() const;
 
 private:
+    QString queryValue(const QString& path) const;
+
     QString m_fileName;
     bool m_valid = false;
-    QByteArray m_block;
+    QByteArray m_block; // the entries without the marker and the end byte
 };
 
 QString FormatVersion(uint32_t most, uint32_t least);
+
+// The marker that opens a version block, assembled at run time so that the program holds it only once.
+QByteArray VersionBlockMarker();
