@@ -1,1 +1,187 @@
 #include "catalogue/Catalogue.h"
+
+#include <algorithm>
+
+namespace CatalogueCodes {
+
+const std::array<QStringView, OrientCount> OrientMarks = {u"", u"-L"};
+const std::array<QStringView, PaperCount> PaperNames = {u"A3", u"A4", u"A5", u"Letter", u"Legal", u""};
+const std::array<QStringView, FormatCount> FormatExts = {u"pdf", u"eps", u"svg", u"doc",
+                                                         u"ppt", u"odg", u"odt", u"odp"};
+const std::array<QStringView, FormatCount> FormatButtonCaptions = {u"PDF", u"EPS", u"SVG", u"ODG",
+                                                                   u"ODT", u"ODP", u"DOC", u"PPT"};
+
+QStringList PaperItems(const QString& screenText)
+{
+    QStringList items;
+    items.reserve(PaperCount);
+    for (int p = 0; p < ScreenPaper; ++p)
+        items.append(PaperNames[p].toString());
+    items.append(screenText);
+    return items;
+}
+
+int PaperCode(const QString& paperText, const QString& screenText)
+{
+    // The screen item is localised, while its code is the empty name part.
+    const QStringView text = paperText == screenText ? QStringView() : QStringView(paperText);
+    for (int p = 0; p < PaperCount; ++p) {
+        if (PaperNames[p] == text)
+            return p;
+    }
+    return DefaultPaper;
+}
+
+int FormatCode(QStringView formatName)
+{
+    // Only ASCII letters are folded: a caption such as "PDF" must map, but no locale may turn
+    // another letter into one of the table's.
+    QString lower(formatName.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < formatName.size(); ++i) {
+        const char16_t c = formatName[i].unicode();
+        lower[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    for (int f = 0; f < FormatCount; ++f) {
+        if (FormatExts[f] == lower)
+            return f;
+    }
+    return 0;
+}
+
+} // namespace CatalogueCodes
+
+namespace {
+
+constexpr int availIndex(int orient, int paper, int format)
+{
+    return orient * CatalogueCodes::PaperCount * CatalogueCodes::FormatCount + paper * CatalogueCodes::FormatCount +
+           format;
+}
+
+constexpr bool availInRange(int orient, int paper, int format)
+{
+    return orient >= 0 && orient < CatalogueCodes::OrientCount && paper >= 0 && paper < CatalogueCodes::PaperCount &&
+           format >= 0 && format < CatalogueCodes::FormatCount;
+}
+
+QString& langCodeStorage()
+{
+    static QString code = QStringLiteral("EN");
+    return code;
+}
+
+} // namespace
+
+bool TTemplateItem::AvailAt(int orient, int paper, int format) const
+{
+    return availInRange(orient, paper, format) && Avail[availIndex(orient, paper, format)];
+}
+
+void TTemplateItem::SetAvail(int orient, int paper, int format, bool value)
+{
+    if (availInRange(orient, paper, format))
+        Avail[availIndex(orient, paper, format)] = value;
+}
+
+int TCatNode::Level() const
+{
+    int level = 0;
+    for (const TCatNode* node = Parent; node; node = node->Parent)
+        ++level;
+    return level;
+}
+
+TCatNode* TCatNode::AddChild(const QString& caption, const QString& key)
+{
+    auto node = std::make_unique<TCatNode>();
+    node->Caption = caption;
+    node->Item.Key = key;
+    node->Parent = this;
+    Children.push_back(std::move(node));
+    return Children.back().get();
+}
+
+void TCatalogue::Clear()
+{
+    Items.clear();
+    Kinds.clear();
+    StyleList.clear();
+    ThemeList.clear();
+    TagNames.clear();
+    TemplateFileCount = 0;
+    PatternCount = 0;
+}
+
+TTemplateItem* TCatalogue::AddItem()
+{
+    Items.push_back(std::make_unique<TTemplateItem>());
+    return Items.back().get();
+}
+
+void TCatalogue::DeleteItem(const TTemplateItem* item)
+{
+    // The loader deletes the item it has just appended, so search from the end.
+    const auto found = std::find_if(Items.rbegin(), Items.rend(), [item](const auto& p) { return p.get() == item; });
+    if (found != Items.rend())
+        Items.erase(std::next(found).base());
+}
+
+TTemplateItem* TCatalogue::FindByFileBase(const QString& fileBase) const
+{
+    const QString wanted = fileBase.toLower();
+    for (const auto& item : Items) {
+        if (item->FileBase.toLower() == wanted)
+            return item.get();
+    }
+    return nullptr;
+}
+
+static QString idOfDisplayName(const QStringList& lines, const QString& displayName)
+{
+    for (const QString& line : lines) {
+        if (LineDisplayName(line) == displayName)
+            return LineId(line);
+    }
+    return {};
+}
+
+QString TCatalogue::StyleIdOf(const QString& displayName) const
+{
+    return idOfDisplayName(StyleList, displayName);
+}
+
+QString TCatalogue::ThemeIdOf(const QString& displayName) const
+{
+    return idOfDisplayName(ThemeList, displayName);
+}
+
+TCatNode* TCatalogue::AddKind(const QString& caption, const QString& key)
+{
+    auto node = std::make_unique<TCatNode>();
+    node->Caption = caption;
+    node->Item.Key = key;
+    Kinds.push_back(std::move(node));
+    return Kinds.back().get();
+}
+
+QString LineId(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? line : line.left(eq);
+}
+
+QString LineDisplayName(const QString& line)
+{
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : line.mid(eq + 1);
+}
+
+const QString& LangCode()
+{
+    return langCodeStorage();
+}
+
+void SetLangCode(const QString& code)
+{
+    langCodeStorage() = code;
+}

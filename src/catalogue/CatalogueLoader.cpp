@@ -1,1 +1,289 @@
 #include "catalogue/CatalogueLoader.h"
+
+#include "catalogue/FileNaming.h"
+#include "catalogue/XmlAccess.h"
+
+#include <QSet>
+
+#include <exception>
+#include <utility>
+#include <vector>
+
+using XmlAccess::TXmlNode;
+
+namespace {
+
+// The loader accepts only elements where it walks; anything else ends the load with this message.
+QString interfaceNotSupported()
+{
+    return QStringLiteral("Interface not supported");
+}
+
+struct TIdName
+{
+    QString id;
+    QString name;
+};
+
+// Case-blind set of names that keeps the first form met, in load order.
+class TFirstFormSet final
+{
+public:
+    bool insert(const QString& name) { return insertLowered(name.toLower()); }
+    bool insertLowered(const QString& lowered)
+    {
+        const qsizetype before = m_lowered.size();
+        m_lowered.insert(lowered);
+        return m_lowered.size() != before;
+    }
+
+private:
+    QSet<QString> m_lowered;
+};
+
+class TLoader final
+{
+public:
+    TLoader(TCatalogue& catalogue, const QString& dataDir, const QString& langCode, const TLoadHooks& hooks)
+        : m_cat(catalogue), m_dataDir(dataDir), m_lang(langCode), m_hooks(hooks)
+    {}
+
+    // Each step returns false when it met a node it does not accept; m_error then says why.
+    bool loadIdNames(const QString& fileName, QStringList& lines);
+    bool loadTemplates();
+
+    QString m_error;
+
+private:
+    bool loadTemplate(const TXmlNode& element, TCatNode& groupNode, TFirstFormSet& groupKeys, const QString& kindName,
+                      const QString& groupName, const QString& subName);
+    void addItems(const QString& id, const QString& kindName, const QString& groupName, const QString& subName,
+                  const QString& name, const QString& text);
+    bool refuse()
+    {
+        m_error = interfaceNotSupported();
+        return false;
+    }
+    int countTemplates(const TXmlNode& root) const;
+
+    TCatalogue& m_cat;
+    const QString& m_dataDir;
+    const QString& m_lang;
+    const TLoadHooks& m_hooks;
+    TFirstFormSet m_tags;
+    std::vector<TIdName> m_styles;
+    std::vector<TIdName> m_themes;
+    std::unique_ptr<TTemplateItem> m_spare; // reused while combinations have no files
+    int m_done = 0;
+    int m_total = 0;
+};
+
+bool TLoader::loadIdNames(const QString& fileName, QStringList& lines)
+{
+    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + fileName);
+    const TXmlNode* root = document.Root();
+    if (!root)
+        return true;
+    for (const auto& child : root->Children) {
+        if (!child->IsElement())
+            return refuse();
+        const QString id = XmlAttr(*child, u"id");
+        if (!IsSafePathSegment(id))
+            continue;
+        const QString text = TextContent(*child);
+        if (!text.isEmpty())
+            lines.append(id % u'=' % text);
+    }
+    return true;
+}
+
+int TLoader::countTemplates(const TXmlNode& root) const
+{
+    int total = 0;
+    for (const auto& kind : root.Children) {
+        if (!kind->IsElement() || XmlAttr(*kind, u"name").isEmpty())
+            continue;
+        for (const auto& group : kind->Children) {
+            for (const auto& sub : group->Children) {
+                for (const auto& tmpl : sub->Children) {
+                    if (tmpl->IsElement() && IsSafePathSegment(XmlAttr(*tmpl, u"id")))
+                        ++total;
+                }
+            }
+        }
+    }
+    return total;
+}
+
+bool TLoader::loadTemplates()
+{
+    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + QStringLiteral("templates.xml"));
+    const TXmlNode* root = document.Root();
+    if (!root)
+        return true;
+
+    // A line's id is what names the folders, so a line whose id part is unusable yields no items.
+    const auto splitLines = [](const QStringList& lines, std::vector<TIdName>& out) {
+        for (const QString& line : lines) {
+            TIdName pair{LineId(line), LineDisplayName(line)};
+            if (IsSafePathSegment(pair.id))
+                out.push_back(std::move(pair));
+        }
+    };
+    splitLines(m_cat.StyleList, m_styles);
+    splitLines(m_cat.ThemeList, m_themes);
+    m_total = countTemplates(*root);
+
+    for (const auto& kind : root->Children) {
+        if (!kind->IsElement())
+            return refuse();
+        const QString kindName = XmlAttr(*kind, u"name");
+        if (kindName.isEmpty())
+            continue;
+        const QString label = XmlAttr(*kind, u"label");
+        TCatNode* kindNode = m_cat.AddKind(label.isEmpty() ? kindName : label, kindName);
+        for (const auto& group : kind->Children) {
+            if (!group->IsElement())
+                return refuse();
+            const QString groupName = XmlAttr(*group, u"name");
+            TCatNode* groupNode = kindNode->AddChild(groupName, groupName);
+            TFirstFormSet groupKeys;
+            for (const auto& sub : group->Children) {
+                if (!sub->IsElement())
+                    return refuse();
+                const QString subName = XmlAttr(*sub, u"name");
+                if (!subName.isEmpty() && m_tags.insert(subName))
+                    m_cat.TagNames.append(subName);
+                for (const auto& tmpl : sub->Children) {
+                    if (!tmpl->IsElement())
+                        return refuse();
+                    if (!loadTemplate(*tmpl, *groupNode, groupKeys, kindName, groupName, subName))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool TLoader::loadTemplate(const TXmlNode& element, TCatNode& groupNode, TFirstFormSet& groupKeys,
+                           const QString& kindName, const QString& groupName, const QString& subName)
+{
+    const QString id = XmlAttr(element, u"id");
+    if (!IsSafePathSegment(id))
+        return true;
+    ++m_cat.PatternCount;
+    const QString name = XmlAttr(element, u"name");
+    if (!name.isEmpty()) {
+        const QString lowered = name.toLower();
+        if (m_tags.insertLowered(lowered))
+            m_cat.TagNames.append(name);
+        if (groupKeys.insertLowered(lowered))
+            groupNode.AddChild(name, name);
+    }
+    const QString text = TextContent(element);
+    ++m_done;
+    if (m_hooks.progress)
+        m_hooks.progress(id % u'-' % m_lang % u": " % kindName % u" - " % groupName, m_done, m_total);
+    addItems(id, kindName, groupName, subName, name, text);
+    return true;
+}
+
+void TLoader::addItems(const QString& id, const QString& kindName, const QString& groupName, const QString& subName,
+                       const QString& name, const QString& text)
+{
+    for (const TIdName& style : m_styles) {
+        for (const TIdName& theme : m_themes) {
+            if (!m_spare)
+                m_spare = std::make_unique<TTemplateItem>();
+            TTemplateItem& item = *m_spare;
+            item.FileBase = style.id % u'\\' % theme.id % u'\\' % id % u'\\' % id % u'-' % m_lang % u'-' % style.id %
+                            u'-' % theme.id;
+            // The listing of the template folder also tells whether it exists, so a missing folder costs one
+            // failed open and no item is made for it.
+            const FileNaming::TAvailScan scan = m_hooks.probeAvailability
+                                                    ? FileNaming::ScanAvailabilityByProbe(m_dataDir, item)
+                                                    : FileNaming::ScanAvailability(m_dataDir, item);
+            if (!scan.folderFound || scan.count == 0)
+                continue;
+            // Copies share the per-template and per-style strings, so an item costs little more than its FileBase.
+            item.ID = id;
+            item.KindName = kindName;
+            item.GroupName = groupName;
+            item.SubName = subName;
+            item.Name = name;
+            item.Text = text;
+            item.Style = style.name;
+            item.Theme = theme.name;
+            m_cat.TemplateFileCount += scan.count;
+            m_cat.Items.push_back(std::move(m_spare));
+        }
+    }
+}
+
+} // namespace
+
+TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
+                              const TLoadHooks& hooks)
+{
+    catalogue.Clear();
+    TLoadResult result;
+    TLoader loader(catalogue, dataDir, langCode, hooks);
+    try {
+        result.ok = loader.loadIdNames(QStringLiteral("styles.xml"), catalogue.StyleList) &&
+                    loader.loadIdNames(QStringLiteral("themes.xml"), catalogue.ThemeList) && loader.loadTemplates();
+        if (result.ok && hooks.loadFavourites)
+            hooks.loadFavourites(catalogue);
+        else if (!result.ok)
+            result.error = loader.m_error;
+    } catch (const std::exception& e) {
+        // Whatever was read before stays; the caller shows the message.
+        result.ok = false;
+        result.error = QString::fromLocal8Bit(e.what());
+    }
+    return result;
+}
+
+bool IsSafePathSegment(const QString& id)
+{
+    if (id.contains(QLatin1Char('/')) || id.contains(QLatin1Char('\\')) || id.contains(QChar(u'\0')))
+        return false;
+    // Windows ignores trailing blanks in path segments, so " .. " would reach the parent folder there.
+    const QString trimmed = id.trimmed();
+    return !trimmed.isEmpty() && trimmed != u"." && trimmed != u"..";
+}
+
+QString FormatStatsText(const QString& format, const QString& caption, const QString& released, const QString& version,
+                        const TCatalogue& catalogue)
+{
+    const QString args[] = {caption,
+                            released,
+                            version,
+                            QString::number(catalogue.TemplateFileCount),
+                            QString::number(catalogue.PatternCount),
+                            QString::number(catalogue.StyleCount()),
+                            QString::number(catalogue.ThemeCount())};
+    constexpr qsizetype argCount = sizeof args / sizeof args[0];
+    QString out;
+    out.reserve(format.size() + 64);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'%' && i + 1 < format.size()) {
+            const QChar spec = format[i + 1];
+            if (spec == u'%') {
+                out += c;
+                ++i;
+                continue;
+            }
+            // A translated format may carry fewer placeholders, never more arguments than these seven.
+            if ((spec == u's' || spec == u'd') && next < argCount) {
+                out += args[next++];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}

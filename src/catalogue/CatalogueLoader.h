@@ -9,10 +9,13 @@
 // Reads styles.xml, themes.xml and templates.xml of a data folder into a TCatalogue.
 struct TLoadHooks
 {
-    // Called once per template element before its items are built (done counts from 1).
+    // Called once per template element before its items are built (done counts from 1; total counts the
+    // template elements with a usable id below named kinds, so done reaches total on a load without error).
     std::function<void(const QString& progressText, int done, int total)> progress;
     // Marks the stored favourites; called at the end of a load that ran without error.
     std::function<void(TCatalogue&)> loadFavourites;
+    // The straightforward availability check with one existence test per probed name; benchmarks only.
+    bool probeAvailability = false;
 };
 
 struct TLoadResult
@@ -25,7 +28,7 @@ struct TLoadResult
 TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
                               const TLoadHooks& hooks = {});
 
-// An id that could lead a path out of the data folder (separators, "." or "..") counts as empty.
+// An id that could lead a path out of the data folder (separators, "." or "..", blank, NUL) counts as empty.
 bool IsSafePathSegment(const QString& id);
 
 // The About statistics: the format (str_stats, escapes already converted) filled in its argument order.

@@ -18,6 +18,18 @@ int CheckAvailability(const QString& dataDir, TTemplateItem& item);
 // The straightforward form with one existence test per probed name, kept as the benchmarks' baseline.
 int CheckAvailabilityByProbe(const QString& dataDir, TTemplateItem& item);
 
+// What one look at a template folder tells: whether the folder is there at all, and the variant count.
+struct TAvailScan
+{
+    bool folderFound = false;
+    int count = 0;
+};
+
+// CheckAvailability that also reports a missing template folder, so the loader needs no separate test.
+TAvailScan ScanAvailability(const QString& dataDir, TTemplateItem& item);
+// The baseline counterpart: one folder test, then one existence test per probed name.
+TAvailScan ScanAvailabilityByProbe(const QString& dataDir, TTemplateItem& item);
+
 // Fills Avail only when AvailChecked is false.
 void EnsureAvailability(const QString& dataDir, TTemplateItem& item);
 

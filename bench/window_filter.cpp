@@ -1,0 +1,91 @@
+// ApplyFilter's pass over the real list model against SearchRows alone over the same rows, interleaved in
+// every iteration so that machine noise hits both alike. Reports the ratio filter / search.
+#include "browser/FilterRules.h"
+#include "browser/TemplateListModel.h"
+#include "support/TextSearch.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+const char* const Words[] = {"bracket", "single",   "double", "round",  "robin", "table", "score",  "sheet",
+                             "tennis",  "football", "chess",  "league", "cup",   "final", "groups", "ladder"};
+
+void fillSynthetic(TCatalogue& catalogue, int count)
+{
+    catalogue.Clear();
+    catalogue.StyleList = {QStringLiteral("s1=Classic"), QStringLiteral("s2=Modern"), QStringLiteral("s3=Plain"),
+                           QStringLiteral("s4=Bold")};
+    catalogue.ThemeList = {QStringLiteral("t1=Blue"), QStringLiteral("t2=Green"), QStringLiteral("t3=Red"),
+                           QStringLiteral("t4=Grey")};
+    QRandomGenerator random(20260315);
+    auto word = [&random] { return QLatin1String(Words[random.bounded(int(std::size(Words)))]); };
+    for (int i = 0; i < count; ++i) {
+        TTemplateItem* item = catalogue.AddItem();
+        item->ID = QString::number(1000 + i / 16);
+        item->KindName = word();
+        item->GroupName = word() + QLatin1Char(' ') + word();
+        item->SubName = word();
+        item->Name = word() + QString::number(i % 97);
+        item->Text = QLatin1Char(' ') + word() + QLatin1Char(' ') + word();
+        item->Style = LineDisplayName(catalogue.StyleList[(i / 4) % 4]);
+        item->Theme = LineDisplayName(catalogue.ThemeList[i % 4]);
+    }
+}
+
+double seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ApplyFilterVsSearchRows(benchmark::State& state)
+{
+    TCatalogue catalogue;
+    fillSynthetic(catalogue, int(state.range(0)));
+    TTemplateListModel model(catalogue);
+    model.attach(QStringLiteral("EN"), QStringLiteral("Template ID:"));
+    const QString search = QStringLiteral("tennis final");
+    double searchTotal = 0;
+    double filterTotal = 0;
+    int visible = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        const TSearchResult result = SearchRows(model.allRows(), search);
+        const double searchTime = seconds(start);
+        benchmark::DoNotOptimize(result);
+
+        start = std::chrono::steady_clock::now();
+        const TFilterPass pass = RunFilter(model, TFilterConditions{}, search);
+        const double filterTime = seconds(start);
+        benchmark::DoNotOptimize(pass);
+        visible = model.rowCount();
+
+        searchTotal += searchTime;
+        filterTotal += filterTime;
+        state.SetIterationTime(filterTime);
+    }
+    const double n = double(state.iterations());
+    state.counters["search_ms"] = searchTotal / n * 1000;
+    state.counters["filter_ms"] = filterTotal / n * 1000;
+    state.counters["ratio"] = filterTotal / searchTotal;
+    state.counters["visible"] = visible;
+}
+
+} // namespace
+
+BENCHMARK(BM_ApplyFilterVsSearchRows)->Arg(100000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,683 @@
+#include "app/FrmBKView.h"
+
+#include "browser/CategoryTree.h"
+#include "browser/ClickLabel.h"
+#include "browser/Dialogs.h"
+#include "browser/FilterRules.h"
+#include "browser/InterfaceFont.h"
+#include "browser/TemplateListModel.h"
+#include "browser/TemplateListView.h"
+#include "catalogue/CatalogueLoader.h"
+#include "localisation/UIConstants.h"
+#include "support/FileUtils.h"
+#include "support/ShellOpen.h"
+#include "support/VersionInfo.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCollator>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTextStream>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+// The smallest outer size the user can drag the window to is 1008 x 764; Qt sizes the client area, so the
+// limit is that size less a standard frame (8 px each side, 31 px caption).
+constexpr int MinClientWidth = 1008 - 2 * 8;
+constexpr int MinClientHeight = 764 - 31 - 8;
+
+QTimer* singleShotTimer(QObject* parent, const char* name, int interval)
+{
+    auto* timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setSingleShot(true);
+    timer->setInterval(interval);
+    return timer;
+}
+
+QStringList sortedCaseBlind(QStringList names)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    return names;
+}
+
+// Refills a filter box with its empty entry and names, keeping the text it shows.
+void refillBox(QComboBox* box, const QStringList& names)
+{
+    const QSignalBlocker blocker(box);
+    const QString text = box->currentText();
+    box->clear();
+    box->addItem(QString());
+    box->addItems(names);
+    box->setEditText(text);
+}
+
+} // namespace
+
+TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
+    : QWidget(parent), m_programDir(programDir.endsWith(QLatin1Char('/')) ? programDir : programDir + QLatin1Char('/'))
+{
+    setObjectName(QStringLiteral("frmBKView"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFont(InterfaceFont());
+    setWindowTitle(UIConstants::app_title);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x15, 0x1D, 0x3D));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    m_model = new TTemplateListModel(m_catalogue, this);
+    TimerStart = singleShotTimer(this, "TimerStart", 50);
+    TimerFilter = singleShotTimer(this, "TimerFilter", 300);
+    TimerDetail = singleShotTimer(this, "TimerDetail", 250);
+
+    createLayout();
+    setMinimumSize(MinClientWidth, MinClientHeight);
+    resize(992, 760);
+
+    connect(TimerStart, &QTimer::timeout, this, &TfrmBKView::TimerStartTimer);
+    connect(TimerFilter, &QTimer::timeout, this, &TfrmBKView::TimerFilterTimer);
+    connect(TimerDetail, &QTimer::timeout, this, [this] {
+        TimerDetail->stop();
+        UpdateDetail();
+    });
+
+    connect(imgWelcome, &TClickLabel::clicked, this, &TfrmBKView::imgWelcomeClick);
+    connect(imgAbout, &TClickLabel::clicked, this, &TfrmBKView::imgAboutClick);
+    connect(imgFavs, &TClickLabel::clicked, this, &TfrmBKView::imgFavsClick);
+    connect(imgQFavs, &TClickLabel::clicked, this, &TfrmBKView::imgFavsClick);
+    connect(lbAll, &TClickLabel::clicked, this, [this] { imgAllClick(lbAll); });
+    connect(imgQAll, &TClickLabel::clicked, this, [this] { imgAllClick(imgQAll); });
+    for (TClickLabel* button : {imgQBracket, imgQRR, imgQSet})
+        connect(button, &TClickLabel::clicked, this, [this, button] { imgBracketClick(button); });
+    connect(tvCats, &TCategoryTree::treeClicked, this, [this] { imgBracketClick(tvCats); });
+    connect(tvCats, &TCategoryTree::enterPressed, this, [this] { imgBracketClick(tvCats); });
+    connect(lbemail, &TClickLabel::clicked, this, [this] { openContactLink(lbemail->toolTip()); });
+    connect(lbweb, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->toolTip()); });
+    connect(imgLogo, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->toolTip()); });
+
+    connect(edSearch, &QLineEdit::textChanged, this, &TfrmBKView::edSearchChange);
+    for (QComboBox* box : {cbStyle, cbTheme, cbKind, cbTag}) {
+        connect(box, &QComboBox::currentTextChanged, this, &TfrmBKView::edSearchChange);
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+    }
+    connect(cbFavs, &QCheckBox::clicked, this, &TfrmBKView::edSearchChange);
+    edSearch->installEventFilter(this);
+    connect(acSearch, &QAction::triggered, this, [this] {
+        if (edSearch->isVisible() && edSearch->isEnabled())
+            edSearch->setFocus(Qt::ShortcutFocusReason);
+    });
+    connect(btnClearFilter, &QToolButton::clicked, this, &TfrmBKView::btnClearFilterClick);
+    connect(stSearchAll, &TClickLabel::clicked, this, &TfrmBKView::stSearchAllClick);
+
+    vstList->setEmptyTextSource([] { return UIConstants::ls_empty; });
+    connect(vstList, &TTemplateListView::starClicked, this, &TfrmBKView::vstListClickStar);
+    connect(vstList, &TTemplateListView::categoryUpRequested, this, &TfrmBKView::CategoryUp);
+    connect(vstList, &TTemplateListView::openRequested, this, &TfrmBKView::sbOpenClick);
+    connect(vstList, &TTemplateListView::resized, this, [this] {
+        if (stSearchAll->isVisible())
+            placeSearchAllLink();
+    });
+    connect(vstList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { pumList->popup(vstList->viewport()->mapToGlobal(pos)); });
+    connect(vstList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TimerDetail->start(); });
+    connect(vstList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        // Same column: flip the direction; another column: keep the direction.
+        Qt::SortOrder order = m_model->sortOrder();
+        if (column == m_model->sortColumn())
+            order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_model->setSort(column, order);
+        vstList->header()->setSortIndicator(column, order);
+    });
+
+    FormCreate();
+}
+
+TfrmBKView::~TfrmBKView()
+{
+    CloseDown();
+}
+
+void TfrmBKView::FormCreate()
+{
+    InitWindow();
+    TimerStart->start();
+}
+
+void TfrmBKView::InitWindow()
+{
+    lbTCount->clear();
+    lbWhere->clear();
+    m_iniFileName = m_programDir + QStringLiteral("brackora.ini");
+    m_shutDownDone = false;
+    m_busy = false;
+    LoadSettings();
+    m_dataDir = m_programDir + LangCode() + QLatin1Char('/');
+    pcMain->setCurrentWidget(tsProgress);
+}
+
+void TfrmBKView::TimerStartTimer()
+{
+    TimerStart->stop();
+    // No language manager yet: the language is the one InitWindow settled.
+    LanguageApplied();
+}
+
+void TfrmBKView::LoadSettings()
+{
+    // Placement, language, paper, orientation and format come with the settings file.
+}
+
+void TfrmBKView::SaveSettings()
+{
+    // Written together with the favourites once the settings file is in place.
+}
+
+void TfrmBKView::loadLanguagePictures()
+{
+    struct Picture
+    {
+        QLabel* label;
+        const char* prefix;
+        const char* extension;
+    };
+    const Picture pictures[] = {
+        {imgTitle, "res\\img\\logo.", ".jpg"},     {imgQBracket, "res\\img\\QBtnBracket.", ".png"},
+        {imgQRR, "res\\img\\QBtnRR.", ".png"},     {imgQSet, "res\\img\\QBtnSet.", ".png"},
+        {imgQFavs, "res\\img\\QBtnFavs.", ".png"}, {imgQAll, "res\\img\\QBtnAll.", ".png"},
+    };
+    for (const Picture& picture : pictures) {
+        const QString path = m_dataDir + FileUtils::NativePath(QLatin1String(picture.prefix) + LangCode() +
+                                                               QLatin1String(picture.extension));
+        if (!QFileInfo(path).isFile())
+            continue;
+        QPixmap pixmap;
+        if (pixmap.load(path))
+            picture.label->setPixmap(pixmap);
+    }
+    imgTitle->setVisible(true);
+}
+
+QString TfrmBKView::releasedText() const
+{
+    const QDateTime date = TVersionInfo(QCoreApplication::applicationFilePath()).FileDate();
+    if (!date.isValid())
+        return {};
+    return QString::number(date.date().year()) + QLatin1Char('.') + QString::number(date.date().month());
+}
+
+void TfrmBKView::loadLicence()
+{
+    QFile file(m_programDir + QStringLiteral("license.") + LangCode() + QStringLiteral(".txt"));
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    // A byte-order mark selects the Unicode form; a file without one is read in the system's code page.
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::System);
+    stream.setAutoDetectUnicode(true);
+    mLic->setPlainText(stream.readAll());
+}
+
+void TfrmBKView::LanguageApplied()
+{
+    loadLanguagePictures();
+    QCoreApplication::processEvents();
+
+    UIConstants::app_title.clear();
+    UIConstants::LoadUIConstants();
+    pcMain->setCurrentWidget(tsProgress);
+
+    const TVersionInfo version(QCoreApplication::applicationFilePath());
+    if (UIConstants::app_title.isEmpty())
+        UIConstants::app_title = version.ProductName();
+    if (UIConstants::app_title.isEmpty()) // an executable without version data still needs a caption
+        UIConstants::app_title = QCoreApplication::applicationName();
+    setWindowTitle(UIConstants::app_title);
+    lbVersion->setText(UIConstants::pi_app_version + QLatin1Char(' ') + releasedText());
+    layoutHeader();
+    loadLicence();
+    QCoreApplication::processEvents();
+
+    LoadCatalogue();
+    ApplyFilter();
+    pcMain->setCurrentWidget(tsWelcome);
+    UpdatePathLabel();
+    if (!m_started) {
+        m_started = true;
+        emit startupFinished();
+    }
+}
+
+void TfrmBKView::LoadCatalogue()
+{
+    m_busy = true;
+    const std::initializer_list<QWidget*> suspended{tvCats, cbStyle, cbTheme, cbKind, cbTag, vstList};
+    for (QWidget* widget : suspended)
+        widget->setUpdatesEnabled(false);
+
+    tvCats->fill({});
+    for (QComboBox* box : {cbStyle, cbTheme, cbKind, cbTag})
+        refillBox(box, {});
+    {
+        const QSignalBlocker blocker(edSearch);
+        edSearch->clear();
+    }
+    m_model->detach();
+
+    TLoadHooks hooks;
+    hooks.progress = [this](const QString& text, int done, int total) {
+        lbStatItem->setText(text);
+        pbLoad->setRange(0, qMax(total, 1));
+        pbLoad->setValue(done);
+        QCoreApplication::processEvents();
+    };
+    // The stored favourites are marked once the settings file is in place.
+    hooks.loadFavourites = [](TCatalogue&) {};
+    const TLoadResult result = LoadCatalogueData(m_catalogue, m_dataDir, LangCode(), hooks);
+
+    tvCats->fill(m_catalogue.Kinds);
+    if (tvCats->topLevelItemCount() > 0)
+        tvCats->selectNode(tvCats->topLevelItem(0));
+    fillFilterBoxes();
+    m_model->attach(LangCode(), UIConstants::str_tmpl_id);
+    for (QWidget* widget : suspended)
+        widget->setUpdatesEnabled(true);
+
+    if (!result.ok)
+        CurrentMessageBox().show(this, UIConstants::app_title, result.error);
+    m_busy = false;
+
+    const TVersionInfo version(QCoreApplication::applicationFilePath());
+    mVer->setPlainText(
+        FormatStatsText(UIConstants::str_stats, windowTitle(), releasedText(), version.FileVersion(), m_catalogue));
+}
+
+void TfrmBKView::fillFilterBoxes()
+{
+    QStringList styles;
+    for (const QString& line : std::as_const(m_catalogue.StyleList))
+        styles << LineDisplayName(line);
+    QStringList themes;
+    for (const QString& line : std::as_const(m_catalogue.ThemeList))
+        themes << LineDisplayName(line);
+    refillBox(cbStyle, sortedCaseBlind(styles));
+    refillBox(cbTheme, sortedCaseBlind(themes));
+    refillBox(cbKind, {});
+    refillBox(cbTag, sortedCaseBlind(m_catalogue.TagNames));
+}
+
+TFilterConditions TfrmBKView::currentConditions() const
+{
+    TFilterConditions conditions;
+    conditions.favourites = cbFavs->isChecked();
+    conditions.kind = cbKind->currentText();
+    conditions.group = cbKind->toolTip();
+    conditions.style = cbStyle->currentText();
+    conditions.theme = cbTheme->currentText();
+    conditions.tag = cbTag->currentText();
+    return conditions;
+}
+
+void TfrmBKView::ApplyFilter()
+{
+    TimerFilter->stop();
+    if (m_busy)
+        return;
+    m_busy = true;
+
+    TTemplateItem* focused = m_model->item(vstList->currentIndex());
+    const TFilterConditions conditions = currentConditions();
+    const QString searchText = edSearch->text();
+    const TFilterPass pass = RunFilter(*m_model, conditions, searchText);
+    lbWhere->setToolTip(LocationText(conditions, m_kindCaption, imgFavs->toolTip(), lbAll->text(), searchText));
+    m_busy = false;
+
+    TTemplateItem* first = pass.first;
+    if (!first && pass.count == -1) {
+        if (focused) {
+            const int row = m_model->rowOf(focused);
+            if (row >= 0)
+                vstList->scrollTo(m_model->index(row, TTemplateListModel::ColTemplate),
+                                  QAbstractItemView::PositionAtCenter);
+        } else if (!m_catalogue.Items.empty()) {
+            first = m_catalogue.Items.front().get();
+        }
+    }
+    // The user's selection survives filtering.
+    if (focused && focused->Visible)
+        first = focused;
+    if (first) {
+        const int row = m_model->rowOf(first);
+        if (row >= 0) {
+            vstList->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+    if (!vstList->currentIndex().isValid()) {
+        vstList->selectionModel()->clear();
+        UpdateDetail();
+    }
+
+    if (pass.all || m_model->rowCount() > 0)
+        stSearchAll->hide();
+    else
+        placeSearchAllLink();
+}
+
+void TfrmBKView::placeSearchAllLink()
+{
+    stSearchAll->adjustSize();
+    const QRect list = vstList->geometry();
+    stSearchAll->move(list.left() + (list.width() - stSearchAll->width()) / 2,
+                      list.top() + (list.height() - stSearchAll->height()) / 2 + 32);
+    stSearchAll->show();
+    stSearchAll->raise();
+}
+
+void TfrmBKView::ResetFilterControls(bool keepStyleAndTheme)
+{
+    if (!keepStyleAndTheme) {
+        cbStyle->setEditText(QString());
+        cbTheme->setEditText(QString());
+    }
+    cbKind->setEditText(QString());
+    cbKind->setToolTip(QString());
+    cbTag->setEditText(QString());
+    edSearch->clear();
+    cbFavs->setChecked(false);
+    // The changes above restarted the filter timer; the caller filters itself.
+    TimerFilter->stop();
+}
+
+void TfrmBKView::UpdatePathLabel()
+{
+    lbTCount->hide();
+    QWidget* page = pcMain->currentWidget();
+    if (page == tsWelcome) {
+        lbWhere->setText(imgWelcome->toolTip());
+    } else if (page == tsAbout) {
+        lbWhere->setText(imgAbout->toolTip());
+    } else {
+        lbWhere->setText(lbWhere->toolTip());
+        lbTCount->setText(QLatin1Char('(') + QString::number(m_model->rowCount()) + QLatin1Char(')'));
+        lbTCount->adjustSize();
+        lbTCount->show();
+    }
+    lbWhere->adjustSize();
+    shpPath->resize(lbWhere->width() + 15, shpPath->height());
+    lbTCount->move(shpPath->geometry().right() + 1 + 6, lbTCount->y());
+}
+
+void TfrmBKView::SelectKindNode(const QString& key)
+{
+    const QString wanted = key.toLower();
+    for (int i = 0; i < tvCats->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = tvCats->topLevelItem(i);
+        if (TCategoryTree::nodeKey(node).toLower() == wanted) {
+            tvCats->selectNode(node);
+            m_kindCaption = node->text(0);
+            return;
+        }
+    }
+}
+
+void TfrmBKView::imgBracketClick(QObject* sender)
+{
+    ResetFilterControls(true);
+    if (sender == imgQBracket || sender == imgQRR || sender == imgQSet) {
+        const QString key = static_cast<QWidget*>(sender)->toolTip();
+        SelectKindNode(key);
+        cbKind->setEditText(key);
+    } else if (sender == tvCats) {
+        if (QTreeWidgetItem* node = tvCats->currentItem()) {
+            switch (TCategoryTree::nodeLevel(node)) {
+            case 0:
+                m_kindCaption = node->text(0);
+                cbKind->setEditText(TCategoryTree::nodeKey(node));
+                break;
+            case 1:
+                cbKind->setToolTip(TCategoryTree::nodeKey(node));
+                m_kindCaption = node->parent()->text(0);
+                cbKind->setEditText(TCategoryTree::nodeKey(node->parent()));
+                break;
+            default:
+                cbTag->setEditText(TCategoryTree::nodeKey(node));
+                cbKind->setToolTip(TCategoryTree::nodeKey(node->parent()));
+                m_kindCaption = node->parent()->parent()->text(0);
+                cbKind->setEditText(TCategoryTree::nodeKey(node->parent()->parent()));
+                break;
+            }
+        }
+    }
+    ApplyFilter();
+    pcMain->setCurrentWidget(tsData);
+    focusListIfPossible();
+    UpdatePathLabel();
+}
+
+void TfrmBKView::imgFavsClick()
+{
+    ResetFilterControls(false);
+    cbFavs->setChecked(true);
+    ApplyFilter();
+    pcMain->setCurrentWidget(tsData);
+    focusListIfPossible();
+    UpdatePathLabel();
+}
+
+void TfrmBKView::imgAllClick(QObject* sender)
+{
+    if (pcMain->currentWidget() == tsData || sender == imgQAll) {
+        ResetFilterControls(false);
+        ApplyFilter();
+    }
+    pcMain->setCurrentWidget(tsData);
+    focusListIfPossible();
+    UpdatePathLabel();
+}
+
+void TfrmBKView::CategoryUp()
+{
+    QTreeWidgetItem* node = tvCats->currentItem();
+    if (!node)
+        return;
+    if (QTreeWidgetItem* parent = node->parent()) {
+        tvCats->selectNode(parent);
+        imgBracketClick(tvCats);
+    } else {
+        imgAllClick(lbAll);
+    }
+}
+
+void TfrmBKView::focusListIfPossible()
+{
+    if (vstList->isVisible() && vstList->isEnabled())
+        vstList->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmBKView::listHasVisibleRow() const
+{
+    return m_model->rowCount() > 0;
+}
+
+void TfrmBKView::UpdateDetail()
+{
+    // The detail panel connects here; it reads the list's current row.
+    emit detailUpdateRequested();
+}
+
+void TfrmBKView::CloseDown()
+{
+    if (m_shutDownDone)
+        return;
+    m_shutDownDone = true;
+    SaveSettings();
+    emit closedDown();
+}
+
+void TfrmBKView::closeEvent(QCloseEvent* event)
+{
+    CloseDown();
+    QWidget::closeEvent(event);
+}
+
+void TfrmBKView::imgWelcomeClick()
+{
+    pcMain->setCurrentWidget(pcMain->currentWidget() == tsWelcome ? tsData : tsWelcome);
+    UpdatePathLabel();
+}
+
+void TfrmBKView::imgAboutClick()
+{
+    pcMain->setCurrentWidget(pcMain->currentWidget() == tsAbout ? tsData : tsAbout);
+    UpdatePathLabel();
+}
+
+void TfrmBKView::openContactLink(const QString& target)
+{
+    // Only mail and web links leave the program; anything else in a replaced link text is refused.
+    const QString scheme = QUrl(target).scheme().toLower();
+    QString error;
+    if (scheme != QLatin1String("mailto") && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        error = QStringLiteral("Only e-mail and web links can be opened.");
+    else if (ShellOpen(target, {}, {}, {}, SW_SHOW, &error))
+        return;
+    CurrentMessageBox().show(this, UIConstants::app_title,
+                             error + QLatin1Char('\n') + QLatin1Char('"') + target + QLatin1Char('"'));
+}
+
+void TfrmBKView::edSearchChange()
+{
+    TimerFilter->start();
+}
+
+void TfrmBKView::TimerFilterTimer()
+{
+    TimerFilter->stop();
+    if (pcMain->currentWidget() != tsData)
+        pcMain->setCurrentWidget(tsData);
+    ApplyFilter();
+    UpdatePathLabel();
+}
+
+bool TfrmBKView::edSearchKeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (listHasVisibleRow() && vstList->isVisible() && vstList->isEnabled()) {
+            vstList->setFocus(Qt::OtherFocusReason);
+        } else if (stSearchAll->isVisible()) {
+            stSearchAllClick();
+            edSearch->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        if (!edSearch->text().isEmpty())
+            edSearch->clear();
+        else if (listHasVisibleRow() && vstList->isVisible() && vstList->isEnabled())
+            vstList->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool TfrmBKView::cbStyleKeyDown(QComboBox* box, int key)
+{
+    const bool droppedDown = box->view() && box->view()->isVisible();
+    switch (key) {
+    case Qt::Key_Tab:
+        if (droppedDown)
+            box->hidePopup();
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (droppedDown)
+            box->hidePopup();
+        else if (listHasVisibleRow() && vstList->isVisible() && vstList->isEnabled())
+            vstList->setFocus(Qt::OtherFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        if (droppedDown)
+            box->hidePopup();
+        else if (!box->currentText().isEmpty())
+            box->setEditText(QString()); // the change restarts the filter timer
+        else if (listHasVisibleRow() && vstList->isVisible() && vstList->isEnabled())
+            vstList->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfrmBKView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pHead && event->type() == QEvent::Resize) {
+        layoutHeader();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (static_cast<QKeyEvent*>(event)->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (watched == edSearch)
+        return edSearchKeyDown(key);
+    for (QComboBox* box : {cbStyle, cbTheme, cbKind, cbTag}) {
+        if (watched == box || watched == box->lineEdit())
+            return cbStyleKeyDown(box, key);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmBKView::btnClearFilterClick()
+{
+    imgAllClick(lbAll);
+}
+
+void TfrmBKView::stSearchAllClick()
+{
+    const QString text = edSearch->text();
+    imgAllClick(lbAll);
+    edSearch->setText(text); // restarts the filter timer: the search then runs over all templates
+}
+
+void TfrmBKView::vstListClickStar(int row)
+{
+    m_model->toggleFavourite(row);
+}
+
+void TfrmBKView::toggleFocusedFavourite()
+{
+    const QModelIndex current = vstList->currentIndex();
+    if (current.isValid())
+        m_model->toggleFavourite(current.row());
+}
+
+void TfrmBKView::sbOpenClick()
+{
+    // Opening the focused template arrives with the detail panel's commands.
+}
+
+void TfrmBKView::sbSaveClick()
+{
+    // Saving a copy arrives with the detail panel's commands.
+}

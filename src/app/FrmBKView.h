@@ -1,0 +1,175 @@
+#pragma once
+
+#include "catalogue/Catalogue.h"
+
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidgetItem;
+class TCategoryTree;
+class TClickLabel;
+class TTemplateListModel;
+class TTemplateListView;
+struct TFilterConditions;
+
+// The browser's main window: header, sidebar with the category tree and the filter boxes, the four pages
+// (progress, welcome, About, data) and the footer; the start sequence that loads the catalogue of the
+// current language; the category actions and the list filtering.
+class TfrmBKView final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmBKView)
+
+public:
+    // programDir is the folder everything is read from (the executable's folder); it ends with '/'.
+    explicit TfrmBKView(const QString& programDir, QWidget* parent = nullptr);
+    ~TfrmBKView() override;
+
+    // True once the first start sequence has shown the welcome page.
+    bool isStarted() const { return m_started; }
+    bool isBusy() const { return m_busy; }
+    QString iniFileName() const { return m_iniFileName; }
+    QString dataDir() const { return m_dataDir; }
+    QString kindCaption() const { return m_kindCaption; }
+    TCatalogue& catalogue() { return m_catalogue; }
+    TTemplateListModel* listModel() const { return m_model; }
+    TTemplateListView* list() const { return vstList; }
+
+    void LanguageApplied();
+    void LoadCatalogue();
+    void ApplyFilter();
+    void ResetFilterControls(bool keepStyleAndTheme);
+    void UpdatePathLabel();
+    void SelectKindNode(const QString& key);
+    void CategoryUp();
+    void UpdateDetail();
+    void CloseDown();
+
+    // Category actions; sender tells which control asked (a quick button, the tree, lbAll, imgQAll).
+    void imgBracketClick(QObject* sender);
+    void imgFavsClick();
+    void imgAllClick(QObject* sender);
+
+signals:
+    void startupFinished();
+    // The focused row has rested (or the focus was lost); the detail panel refreshes from it.
+    void detailUpdateRequested();
+    // CloseDown ran its closing work (once per window).
+    void closedDown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void InitWindow();
+    void TimerStartTimer();
+    void LoadSettings();
+    void SaveSettings();
+    void loadLanguagePictures();
+    void loadLicence();
+    QString releasedText() const;
+
+    void createLayout();
+    QWidget* createHeader();
+    QWidget* createFooter();
+    QWidget* createSidebar();
+    QWidget* createMain();
+    QWidget* createProgressPage();
+    QWidget* createWelcomePage();
+    QWidget* createAboutPage();
+    QWidget* createDataPage();
+    void createListMenu();
+    void layoutHeader();
+
+    TFilterConditions currentConditions() const;
+    void fillFilterBoxes();
+    void placeSearchAllLink();
+    void focusListIfPossible();
+    bool listHasVisibleRow() const;
+
+    void imgWelcomeClick();
+    void imgAboutClick();
+    void openContactLink(const QString& target);
+    void edSearchChange();
+    void TimerFilterTimer();
+    bool edSearchKeyDown(int key);
+    bool cbStyleKeyDown(QComboBox* box, int key);
+    void btnClearFilterClick();
+    void stSearchAllClick();
+    void vstListClickStar(int row);
+    void toggleFocusedFavourite();
+    void sbOpenClick();
+    void sbSaveClick();
+
+    QString m_programDir;
+    QString m_iniFileName;
+    QString m_dataDir;
+    QString m_kindCaption;
+    bool m_shutDownDone = false;
+    bool m_busy = false;
+    bool m_started = false;
+
+    TCatalogue m_catalogue;
+    TTemplateListModel* m_model = nullptr;
+
+    // Header.
+    QWidget* pHead = nullptr;
+    QLabel* imgTitle = nullptr;
+    QWidget* shpPath = nullptr;
+    QLabel* lbWhere = nullptr;
+    QLabel* lbTCount = nullptr;
+    TClickLabel* lbAll = nullptr;
+    QLabel* lbVersion = nullptr;
+    TClickLabel* imgWelcome = nullptr;
+    TClickLabel* imgFavs = nullptr;
+    TClickLabel* imgAbout = nullptr;
+    // Footer.
+    TClickLabel* lbemail = nullptr;
+    TClickLabel* lbweb = nullptr;
+    TClickLabel* imgLogo = nullptr;
+    // Sidebar.
+    TCategoryTree* tvCats = nullptr;
+    QLineEdit* edSearch = nullptr;
+    QComboBox* cbStyle = nullptr;
+    QComboBox* cbTheme = nullptr;
+    QComboBox* cbKind = nullptr;
+    QComboBox* cbTag = nullptr;
+    QCheckBox* cbFavs = nullptr;
+    QToolButton* btnClearFilter = nullptr;
+    // Pages.
+    QStackedWidget* pcMain = nullptr;
+    QWidget* tsProgress = nullptr;
+    QWidget* tsWelcome = nullptr;
+    QWidget* tsAbout = nullptr;
+    QWidget* tsData = nullptr;
+    QLabel* lbStatItem = nullptr;
+    QProgressBar* pbLoad = nullptr;
+    TClickLabel* imgQBracket = nullptr;
+    TClickLabel* imgQRR = nullptr;
+    TClickLabel* imgQSet = nullptr;
+    TClickLabel* imgQFavs = nullptr;
+    TClickLabel* imgQAll = nullptr;
+    QPlainTextEdit* mVer = nullptr;
+    QPlainTextEdit* mLic = nullptr;
+    TTemplateListView* vstList = nullptr;
+    TClickLabel* stSearchAll = nullptr;
+    QWidget* pDetail = nullptr;
+    QMenu* pumList = nullptr;
+    QAction* acSearch = nullptr;
+
+    QTimer* TimerStart = nullptr;
+    QTimer* TimerFilter = nullptr;
+    QTimer* TimerDetail = nullptr;
+};

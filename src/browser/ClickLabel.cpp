@@ -1,0 +1,71 @@
+#include "browser/ClickLabel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent) {}
+
+void TClickLabel::setSmallImage(TSmallImage image)
+{
+    m_image = image;
+    update();
+}
+
+void TClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    if (m_pressedLook && !m_pressed) {
+        m_pressed = true;
+        move(pos() + QPoint(1, 1));
+    }
+    event->accept();
+}
+
+void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    const bool inside = rect().contains(event->position().toPoint());
+    release();
+    if (event->button() == Qt::LeftButton && inside)
+        emit clicked();
+}
+
+void TClickLabel::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    if (m_hoverUnderline)
+        setUnderline(true);
+}
+
+void TClickLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    release();
+    if (m_hoverUnderline)
+        setUnderline(false);
+}
+
+void TClickLabel::release()
+{
+    if (m_pressed) {
+        m_pressed = false;
+        move(pos() - QPoint(1, 1));
+    }
+}
+
+void TClickLabel::setUnderline(bool on)
+{
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
+void TClickLabel::paintEvent(QPaintEvent* event)
+{
+    if (m_image == TSmallImage::None) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    PaintSmallImage(painter, m_image, QRectF(rect()), isEnabled());
+}

@@ -1,0 +1,263 @@
+#include "browser/SmallImages.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+
+namespace {
+
+QSizeF designSize(TSmallImage image)
+{
+    switch (image) {
+    case TSmallImage::FlagEN:
+    case TSmallImage::FlagCS:
+        return {16, 11};
+    case TSmallImage::MakerLogo:
+        return {109, 43};
+    default:
+        return {16, 16};
+    }
+}
+
+QPainterPath starPath(QPointF centre, qreal outer, qreal inner)
+{
+    QPainterPath path;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = (i % 2 == 0) ? outer : inner;
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void paintStar(QPainter& p, QPointF centre, qreal outer, const QColor& fill, const QColor& line)
+{
+    p.setPen(QPen(line, 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(fill);
+    p.drawPath(starPath(centre, outer, outer * 0.45));
+}
+
+void paintDesign(QPainter& p, TSmallImage image)
+{
+    const QColor gold(0xF5, 0xB7, 0x00);
+    const QColor goldLine(0xB8, 0x80, 0x00);
+    switch (image) {
+    case TSmallImage::Search:
+        p.setPen(QPen(QColor(0x35, 0x4A, 0x6E), 1.8));
+        p.setBrush(QColor(0xE8, 0xF1, 0xFB));
+        p.drawEllipse(QPointF(6.5, 6.5), 4.3, 4.3);
+        p.setPen(QPen(QColor(0x35, 0x4A, 0x6E), 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(9.8, 9.8), QPointF(14, 14));
+        break;
+    case TSmallImage::Favourite:
+        paintStar(p, {8, 8.6}, 7.2, gold, goldLine);
+        break;
+    case TSmallImage::FavouriteGrey:
+        paintStar(p, {8, 8.6}, 7.2, QColor(0xD0, 0xD0, 0xD0), QColor(0x98, 0x98, 0x98));
+        break;
+    case TSmallImage::RemoveFilter: {
+        QPainterPath funnel;
+        funnel.moveTo(1.5, 2);
+        funnel.lineTo(12.5, 2);
+        funnel.lineTo(8.5, 7.5);
+        funnel.lineTo(8.5, 13);
+        funnel.lineTo(5.5, 11.5);
+        funnel.lineTo(5.5, 7.5);
+        funnel.closeSubpath();
+        p.setPen(QPen(QColor(0x35, 0x4A, 0x6E), 0.9));
+        p.setBrush(QColor(0x9F, 0xC3, 0xEA));
+        p.drawPath(funnel);
+        p.setPen(QPen(QColor(0xD3, 0x2F, 0x2F), 1.8, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10.5, 9.5), QPointF(14.5, 13.5));
+        p.drawLine(QPointF(14.5, 9.5), QPointF(10.5, 13.5));
+        break;
+    }
+    case TSmallImage::Open: {
+        p.setPen(QPen(QColor(0xA0, 0x70, 0x10), 0.9));
+        p.setBrush(QColor(0xF2, 0xC9, 0x4C));
+        QPainterPath back;
+        back.moveTo(1.5, 3);
+        back.lineTo(6, 3);
+        back.lineTo(7.5, 4.5);
+        back.lineTo(13.5, 4.5);
+        back.lineTo(13.5, 13.5);
+        back.lineTo(1.5, 13.5);
+        back.closeSubpath();
+        p.drawPath(back);
+        p.setBrush(QColor(0xFF, 0xDE, 0x7A));
+        QPainterPath front;
+        front.moveTo(1.5, 13.5);
+        front.lineTo(4, 7);
+        front.lineTo(15, 7);
+        front.lineTo(13.5, 13.5);
+        front.closeSubpath();
+        p.drawPath(front);
+        break;
+    }
+    case TSmallImage::AddFavourite:
+        paintStar(p, {7, 8.6}, 6.6, gold, goldLine);
+        p.setPen(QPen(QColor(0x2E, 0x9D, 0x3A), 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12.5, 9), QPointF(12.5, 15));
+        p.drawLine(QPointF(9.5, 12), QPointF(15.5, 12));
+        break;
+    case TSmallImage::Save:
+        p.setPen(QPen(QColor(0x24, 0x3A, 0x66), 0.9));
+        p.setBrush(QColor(0x3F, 0x67, 0xB0));
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4, 1.5, 8, 5));
+        p.setBrush(QColor(0xDD, 0xE6, 0xF4));
+        p.drawRect(QRectF(3.5, 9, 9, 5.5));
+        break;
+    case TSmallImage::HeaderWelcome: {
+        QPainterPath house;
+        house.moveTo(8, 1.8);
+        house.lineTo(14.6, 7.8);
+        house.lineTo(12.8, 7.8);
+        house.lineTo(12.8, 14.2);
+        house.lineTo(9.6, 14.2);
+        house.lineTo(9.6, 10);
+        house.lineTo(6.4, 10);
+        house.lineTo(6.4, 14.2);
+        house.lineTo(3.2, 14.2);
+        house.lineTo(3.2, 7.8);
+        house.lineTo(1.4, 7.8);
+        house.closeSubpath();
+        p.setPen(QPen(QColor(0xAA, 0xBB, 0xD5), 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::white);
+        p.drawPath(house);
+        break;
+    }
+    case TSmallImage::HeaderFavourites:
+        paintStar(p, {8, 8.7}, 7.2, gold, QColor(0xFF, 0xE6, 0x8A));
+        break;
+    case TSmallImage::HeaderAbout: {
+        p.setPen(QPen(QColor(0xAA, 0xBB, 0xD5), 0.6));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(8, 8), 6.8, 6.8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x15, 0x1D, 0x3D));
+        p.drawEllipse(QPointF(8, 4.7), 1.1, 1.1);
+        p.drawRoundedRect(QRectF(7.05, 6.7, 1.9, 6), 0.6, 0.6);
+        break;
+    }
+    case TSmallImage::FlagEN: {
+        p.setPen(Qt::NoPen);
+        p.fillRect(QRectF(0, 0, 16, 11), QColor(0x01, 0x21, 0x69));
+        p.setPen(QPen(Qt::white, 2.2));
+        p.drawLine(QPointF(0, 0), QPointF(16, 11));
+        p.drawLine(QPointF(16, 0), QPointF(0, 11));
+        p.setPen(QPen(QColor(0xC8, 0x10, 0x2E), 0.8));
+        p.drawLine(QPointF(0, 0), QPointF(16, 11));
+        p.drawLine(QPointF(16, 0), QPointF(0, 11));
+        p.fillRect(QRectF(6.3, 0, 3.4, 11), Qt::white);
+        p.fillRect(QRectF(0, 3.8, 16, 3.4), Qt::white);
+        p.fillRect(QRectF(7, 0, 2, 11), QColor(0xC8, 0x10, 0x2E));
+        p.fillRect(QRectF(0, 4.5, 16, 2), QColor(0xC8, 0x10, 0x2E));
+        break;
+    }
+    case TSmallImage::FlagCS: {
+        p.setPen(Qt::NoPen);
+        p.fillRect(QRectF(0, 0, 16, 5.5), Qt::white);
+        p.fillRect(QRectF(0, 5.5, 16, 5.5), QColor(0xD7, 0x14, 0x1A));
+        QPainterPath wedge;
+        wedge.moveTo(0, 0);
+        wedge.lineTo(8, 5.5);
+        wedge.lineTo(0, 11);
+        wedge.closeSubpath();
+        p.setBrush(QColor(0x11, 0x45, 0x7E));
+        p.drawPath(wedge);
+        break;
+    }
+    case TSmallImage::MakerLogo: {
+        // A bracket drawn in lines beside the maker's name.
+        p.setPen(QPen(QColor(0xAA, 0xBB, 0xD5), 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(3, 8), QPointF(12, 8));
+        p.drawLine(QPointF(3, 19), QPointF(12, 19));
+        p.drawLine(QPointF(3, 25), QPointF(12, 25));
+        p.drawLine(QPointF(3, 36), QPointF(12, 36));
+        p.drawPolyline(QPolygonF{{QPointF(12, 8), QPointF(12, 19)}});
+        p.drawPolyline(QPolygonF{{QPointF(12, 25), QPointF(12, 36)}});
+        p.drawLine(QPointF(12, 13.5), QPointF(20, 13.5));
+        p.drawLine(QPointF(12, 30.5), QPointF(20, 30.5));
+        p.drawLine(QPointF(20, 13.5), QPointF(20, 30.5));
+        p.drawLine(QPointF(20, 22), QPointF(27, 22));
+        QFont font;
+        font.setPixelSize(15);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(31, 4, 78, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Brackora"));
+        break;
+    }
+    case TSmallImage::None:
+        break;
+    }
+}
+
+class TPaintedIconEngine final : public QIconEngine
+{
+public:
+    explicit TPaintedIconEngine(TSmallImage image) : m_image(image) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        PaintSmallImage(*painter, m_image, rect, mode != QIcon::Disabled);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        PaintSmallImage(painter, m_image, QRectF(QPointF(0, 0), QSizeF(size)), mode != QIcon::Disabled);
+        return pixmap;
+    }
+
+    QIconEngine* clone() const override { return new TPaintedIconEngine(m_image); }
+    QString key() const override { return QStringLiteral("TPaintedIconEngine"); }
+
+private:
+    TSmallImage m_image;
+};
+
+} // namespace
+
+void PaintSmallImage(QPainter& painter, TSmallImage image, const QRectF& rect, bool enabled)
+{
+    if (image == TSmallImage::None || rect.isEmpty())
+        return;
+    const QSizeF design = designSize(image);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.translate(rect.topLeft());
+    painter.scale(rect.width() / design.width(), rect.height() / design.height());
+    if (!enabled)
+        painter.setOpacity(0.4);
+    paintDesign(painter, image);
+    painter.restore();
+}
+
+QIcon SmallImageIcon(TSmallImage image)
+{
+    if (image == TSmallImage::None)
+        return {};
+    // QIcon owns the engine.
+    return QIcon(new TPaintedIconEngine(image));
+}

@@ -1,0 +1,210 @@
+#include "FileSizeLimit.h"
+#include "FixtureBuilder.h"
+#include "support/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestIniFile final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reading_data();
+    void reading();
+    void integers_data();
+    void integers();
+    void writingKeepsShapeAndOrder();
+    void newKeysAndSections();
+    void eraseSection();
+    void savedFileHasMarkAndCrLf();
+    void missingFileReadsEmpty();
+    void failedSaveKeepsPreviousFile();
+    void saveIntoMissingFolderCreatesNothing();
+    void unreadableFileIsNeverReplaced();
+};
+
+static QByteArray utf16le(const QString& text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+void TestIniFile::reading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected"); // null: missing
+
+    const QByteArray basic = "[Main]\nLeft=10\n";
+    QTest::newRow("plain") << basic << u"Main"_s << u"Left"_s << u"10"_s;
+    QTest::newRow("letter case ignored") << QByteArray("[main]\nleft=10\n") << u"MAIN"_s << u"Left"_s << u"10"_s;
+    QTest::newRow("blanks around name and =")
+        << QByteArray("  [ Main ]  \n  Left  =  10  \n") << u"Main"_s << u"Left"_s << u"10"_s;
+    QTest::newRow("value after the first =") << QByteArray("[S]\nk=a=b\n") << u"S"_s << u"k"_s << u"a=b"_s;
+    QTest::newRow("CR LF") << QByteArray("[S]\r\nk=v\r\nj=w\r\n") << u"S"_s << u"k"_s << u"v"_s;
+    QTest::newRow("comment is no key") << QByteArray("[S]\n;k=v\n") << u"S"_s << u";k"_s << QString();
+    QTest::newRow("line before first section dropped") << QByteArray("k=v\n[S]\n") << u"S"_s << u"k"_s << QString();
+    QTest::newRow("first of duplicate keys") << QByteArray("[S]\nk=1\nK=2\n") << u"S"_s << u"k"_s << u"1"_s;
+    QTest::newRow("repeated section continues")
+        << QByteArray("[S]\na=1\n[T]\n[s]\nb=2\n") << u"S"_s << u"b"_s << u"2"_s;
+    QTest::newRow("empty value") << QByteArray("[S]\nk=\n") << u"S"_s << u"k"_s << u""_s;
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[S]\nk=\xC5\xA1\n") << u"S"_s << u"k"_s << u"š"_s;
+    QTest::newRow("UTF-16 mark") << utf16le(u"[S]\r\nk=čš\r\n"_s) << u"S"_s << u"k"_s << u"čš"_s;
+    QTest::newRow("no mark, UTF-8") << QByteArray("[S]\nk=\xC5\xA1\n") << u"S"_s << u"k"_s << u"š"_s;
+    QTest::newRow("no mark, 8-bit") << QByteArray("[S]\nk=\xE9\n") << u"S"_s << u"k"_s << u"é"_s;
+}
+
+void TestIniFile::reading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    TFixtureBuilder fixture;
+    const TIniFile ini(fixture.writeFile(u"b.ini"_s, content));
+    const std::optional<QString> value = ini.value(section, key);
+    QCOMPARE(value.has_value(), !expected.isNull());
+    if (value)
+        QCOMPARE(*value, expected);
+}
+
+void TestIniFile::integers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("decimal") << u"12"_s << 12;
+    QTest::newRow("negative") << u"-1"_s << -1;
+    QTest::newRow("blanks trimmed") << u"  7 "_s << 7;
+    QTest::newRow("letters") << u"abc"_s << 99;
+    QTest::newRow("trailing junk") << u"1x"_s << 99;
+    QTest::newRow("empty") << u""_s << 99;
+    QTest::newRow("too large") << u"99999999999"_s << 99;
+}
+
+void TestIniFile::integers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    TIniFile ini(QString{});
+    ini.setText(u"[S]\nk="_s + text);
+    QCOMPARE(ini.readInteger(u"S"_s, u"K"_s, 99), expected);
+    QCOMPARE(ini.readInteger(u"S"_s, u"missing"_s, 99), 99);
+}
+
+void TestIniFile::writingKeepsShapeAndOrder()
+{
+    TIniFile ini(QString{});
+    ini.setText(u"stray=1\n"
+                "; a comment\n"
+                "[main]\n"
+                "left=5\n"
+                "Custom=keep me\n"
+                "a line without key\n"
+                "\n"
+                "[Other]\n"
+                "x=y\n"_s);
+    ini.writeInteger(u"Main"_s, u"Left"_s, 100);
+    ini.writeString(u"MAIN"_s, u"Top"_s, u"20"_s);
+    QCOMPARE(ini.text(), u"[main]\r\n"
+                         "Left=100\r\n"
+                         "Custom=keep me\r\n"
+                         "a line without key\r\n"
+                         "Top=20\r\n"
+                         "\r\n"
+                         "[Other]\r\n"
+                         "x=y\r\n"
+                         "\r\n"_s);
+}
+
+void TestIniFile::newKeysAndSections()
+{
+    TIniFile ini(QString{});
+    ini.writeInteger(u"Main"_s, u"State"_s, 0);
+    ini.writeString(u"Settings"_s, u"Language"_s, u"EN"_s);
+    ini.writeInteger(u"Main"_s, u"Left"_s, 3);
+    QCOMPARE(ini.text(), u"[Main]\r\nState=0\r\nLeft=3\r\n\r\n[Settings]\r\nLanguage=EN\r\n\r\n"_s);
+    QCOMPARE(ini.readSection(u"main"_s), (QList<QPair<QString, QString>>{{u"State"_s, u"0"_s}, {u"Left"_s, u"3"_s}}));
+}
+
+void TestIniFile::eraseSection()
+{
+    TIniFile ini(QString{});
+    ini.setText(u"[A]\nk=1\n[Favorites.EN]\n0=x\n[B]\nk=2\n"_s);
+    ini.eraseSection(u"favorites.en"_s);
+    QVERIFY(!ini.sectionExists(u"Favorites.EN"_s));
+    ini.writeString(u"Favorites.EN"_s, u"0"_s, u"y"_s);
+    // An erased section that is written again comes at the end.
+    QCOMPARE(ini.text(), u"[A]\r\nk=1\r\n\r\n[B]\r\nk=2\r\n\r\n[Favorites.EN]\r\n0=y\r\n\r\n"_s);
+}
+
+void TestIniFile::savedFileHasMarkAndCrLf()
+{
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"b.ini"_s, "[Settings]\nLanguage=CS\n");
+    TIniFile ini(path);
+    ini.writeString(u"Settings"_s, u"Language"_s, u"Čeština"_s);
+    QVERIFY(ini.updateFile());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF[Settings]\r\nLanguage=\xC4\x8C"
+                                        "e\xC5\xA1tina\r\n\r\n"));
+    QCOMPARE(TIniFile(path).readString(u"settings"_s, u"language"_s), u"Čeština"_s);
+}
+
+void TestIniFile::missingFileReadsEmpty()
+{
+    TFixtureBuilder fixture;
+    TIniFile ini(fixture.programDir() + u"none.ini"_s);
+    QVERIFY(!ini.sectionExists(u"Main"_s));
+    QCOMPARE(ini.readString(u"Main"_s, u"Left"_s, u"d"_s), u"d"_s);
+    ini.writeInteger(u"Main"_s, u"Left"_s, 1);
+    QVERIFY(ini.updateFile());
+    QVERIFY(QFile::exists(ini.fileName()));
+}
+
+void TestIniFile::failedSaveKeepsPreviousFile()
+{
+    TFixtureBuilder fixture;
+    const QByteArray previous = "[Main]\nLeft=1\n[Favorites.EN]\n0=s1\\t1\\1\\1-EN-s1-t1\n";
+    const QString path = fixture.writeFile(u"b.ini"_s, previous);
+    TIniFile ini(path);
+    for (int i = 0; i < 500; ++i)
+        ini.writeString(u"Favorites.EN"_s, QString::number(i), u"s1\\t1\\%1\\%1-EN-s1-t1"_s.arg(i));
+    {
+        const TFileSizeLimit limit(256); // the write breaks off part-way
+        QVERIFY(!ini.updateFile());
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(fixture.programDir()).entryList(QDir::Files), QStringList{u"b.ini"_s});
+}
+
+void TestIniFile::saveIntoMissingFolderCreatesNothing()
+{
+    TFixtureBuilder fixture;
+    TIniFile ini(fixture.programDir() + u"gone/b.ini"_s);
+    ini.writeInteger(u"Main"_s, u"Left"_s, 1);
+    QVERIFY(!ini.updateFile());
+    QVERIFY(!QFile::exists(fixture.programDir() + u"gone"_s));
+}
+
+void TestIniFile::unreadableFileIsNeverReplaced()
+{
+    TFixtureBuilder fixture;
+    // A folder where the file should be cannot be read as a file, and must not be replaced by one.
+    QVERIFY(QDir().mkpath(fixture.programDir() + u"b.ini"_s));
+    TIniFile ini(fixture.programDir() + u"b.ini"_s);
+    ini.writeInteger(u"Main"_s, u"Left"_s, 1);
+    QVERIFY(!ini.updateFile());
+    QVERIFY(QFileInfo(fixture.programDir() + u"b.ini"_s).isDir());
+}
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "test_inifile.moc"

@@ -1,0 +1,227 @@
+#include "FixtureBuilder.h"
+#include "browser/DetailPanel.h"
+#include "browser/Settings.h"
+#include "catalogue/Catalogue.h"
+#include "support/IniFile.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Settings::TPlacement;
+using Settings::TSettingsState;
+
+class TestSettings final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void firstRunCentres();
+    void mainWithOnlyLeft();
+    void placementKeysRead();
+    void choices_data();
+    void choices();
+    void newFileLayout();
+    void otherLetterCaseAndUnknownKept();
+    void noCheckedFormatKeepsStoredOne();
+    void windowRoundTrip();
+    void formatTagSevenChecksPpt();
+    void maximisedKeepsRestoredRectangle();
+    void placementOffScreenIsBroughtBack();
+};
+
+namespace {
+
+const QSize WorkArea(1920, 1040);
+
+TSettingsState current()
+{
+    TSettingsState state;
+    state.placement = TPlacement{30, 40, 30 + 1100, 40 + 800, Settings::StateNormal};
+    return state;
+}
+
+TIniFile iniOf(const QString& text)
+{
+    TIniFile ini(QString{});
+    ini.setText(text);
+    return ini;
+}
+
+} // namespace
+
+void TestSettings::cleanup()
+{
+    SetLangCode(u"EN"_s);
+}
+
+void TestSettings::firstRunCentres()
+{
+    TSettingsState state = current();
+    QVERIFY(!Settings::LoadSettings(iniOf(u"[Settings]\nLanguage=CS\n"_s), state, WorkArea));
+    QCOMPARE(state.placement, (TPlacement{960 - 550, 520 - 382, 960 - 550 + 1100, 520 - 382 + 764, 0}));
+    QCOMPARE(state.language, u"CS"_s);
+    // Odd sizes: integer divisions, each truncated.
+    QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).left, 512 - 504);
+    QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).top, 382 - 382);
+}
+
+void TestSettings::mainWithOnlyLeft()
+{
+    TSettingsState state = current();
+    QVERIFY(Settings::LoadSettings(iniOf(u"[Main]\nLeft=100\n"_s), state, WorkArea));
+    QCOMPARE(state.placement, (TPlacement{100, 40, 100 + 1100, 40 + 764, 0}));
+}
+
+void TestSettings::placementKeysRead()
+{
+    TSettingsState state = current();
+    Settings::LoadSettings(iniOf(u"[Main]\nState=2\nLeft=-8\nTop=5\nRight=1500\nBottom=900\n"_s), state, WorkArea);
+    QCOMPARE(state.placement, (TPlacement{-8, 5, 1500, 900, 2}));
+    state = current();
+    Settings::LoadSettings(iniOf(u"[Main]\nLeft=x\nTop=\n"_s), state, WorkArea);
+    QCOMPARE(state.placement, (TPlacement{30, 40, 1130, 804, 0}));
+}
+
+void TestSettings::choices_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orient");
+    QTest::addColumn<int>("format");
+    QTest::newRow("missing: form defaults") << u""_s << 1 << 0 << 0;
+    QTest::newRow("in range") << u"PaperSize=5\nPaperOrient=1\nFileFormat=3"_s << 5 << 1 << 3;
+    QTest::newRow("PaperSize 6") << u"PaperSize=6"_s << 1 << 0 << 0;
+    QTest::newRow("PaperSize -1") << u"PaperSize=-1"_s << 1 << 0 << 0;
+    QTest::newRow("PaperOrient 2") << u"PaperOrient=2"_s << 1 << 0 << 0;
+    QTest::newRow("FileFormat 8") << u"FileFormat=8"_s << 1 << 0 << 0;
+    QTest::newRow("FileFormat 7 is the PPT tag") << u"FileFormat=7"_s << 1 << 0 << 7;
+    QTest::newRow("not a number") << u"PaperSize=A3\nFileFormat=pdf"_s << 1 << 0 << 0;
+}
+
+void TestSettings::choices()
+{
+    QFETCH(QString, settings);
+    QFETCH(int, paper);
+    QFETCH(int, orient);
+    QFETCH(int, format);
+    TSettingsState state = current();
+    Settings::LoadSettings(iniOf(u"[Settings]\n"_s + settings), state, WorkArea);
+    QCOMPARE(state.paperSize, paper);
+    QCOMPARE(state.paperOrient, orient);
+    QCOMPARE(state.formatTag, format);
+}
+
+void TestSettings::newFileLayout()
+{
+    TSettingsState state;
+    state.placement = TPlacement{10, 20, 1030, 790, 0};
+    state.language = u"EN"_s;
+    state.paperSize = 1;
+    TIniFile ini(QString{});
+    Settings::SaveSettings(ini, state);
+    QCOMPARE(ini.text(), u"[Main]\r\nState=0\r\nLeft=10\r\nTop=20\r\nRight=1030\r\nBottom=790\r\n\r\n"
+                         "[Settings]\r\nLanguage=EN\r\nPaperSize=1\r\nPaperOrient=0\r\nFileFormat=0\r\n\r\n"_s);
+}
+
+void TestSettings::otherLetterCaseAndUnknownKept()
+{
+    TIniFile ini = iniOf(u"[Extra]\nmine=1\n[main]\nleft=100\nstate=0\n[settings]\npapersize=3\nlanguage=CS\n"_s);
+    TSettingsState state = current();
+    Settings::LoadSettings(ini, state, WorkArea);
+    QCOMPARE(state.placement.left, 100);
+    QCOMPARE(state.paperSize, 3);
+    QCOMPARE(state.language, u"CS"_s);
+
+    Settings::SaveSettings(ini, state);
+    QCOMPARE(ini.text(), u"[Extra]\r\nmine=1\r\n\r\n"
+                         "[main]\r\nLeft=100\r\nState=0\r\nTop=40\r\nRight=1200\r\nBottom=804\r\n\r\n"
+                         "[settings]\r\nPaperSize=3\r\nLanguage=CS\r\nPaperOrient=0\r\nFileFormat=0\r\n\r\n"_s);
+}
+
+void TestSettings::noCheckedFormatKeepsStoredOne()
+{
+    TIniFile ini = iniOf(u"[Settings]\nFileFormat=5\n"_s);
+    TSettingsState state = current();
+    state.formatTag = -1;
+    Settings::SaveSettings(ini, state);
+    QCOMPARE(ini.readInteger(u"Settings"_s, u"FileFormat"_s, -1), 5);
+}
+
+void TestSettings::windowRoundTrip()
+{
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"brackora.ini"_s, "[Favorites.CS]\n0=s1\\t1\\1\\1-CS-s1-t1\n");
+    TCatalogue catalogue;
+    const QRect area = [] {
+        QWidget probe;
+        return Settings::WorkArea(probe);
+    }();
+    {
+        QWidget window;
+        TDetailPanel panel;
+        window.setGeometry(area.left() + 50, area.top() + 60, 700, 500);
+        panel.setPaperIndex(3);
+        panel.setOrientationIndex(1);
+        panel.checkFormatTag(6);
+        SetLangCode(u"CS"_s);
+        QVERIFY(Settings::SaveSettings(path, window, panel, catalogue));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("\xEF\xBB\xBF[Favorites.CS]\r\n0=s1\\t1\\1\\1-CS-s1-t1\r\n\r\n[Main]\r\n"));
+
+    SetLangCode(u"EN"_s);
+    QWidget window;
+    TDetailPanel panel;
+    Settings::LoadSettings(path, window, panel);
+    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(window.geometry(), QRect(area.left() + 50, area.top() + 60, 700, 500));
+    QCOMPARE(panel.paperIndex(), 3);
+    QCOMPARE(panel.orientationIndex(), 1);
+    QCOMPARE(panel.checkedFormatTag(), 6);
+    QVERIFY(panel.formatButton(6)->isChecked());
+}
+
+void TestSettings::formatTagSevenChecksPpt()
+{
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"b.ini"_s, "[Settings]\nFileFormat=7\nPaperSize=6\n");
+    QWidget window;
+    TDetailPanel panel;
+    Settings::LoadSettings(path, window, panel);
+    QCOMPARE(panel.formatButton(7)->objectName(), u"rbPPT"_s);
+    QVERIFY(panel.formatButton(7)->isChecked());
+    QVERIFY(!panel.formatButton(0)->isChecked());
+    QCOMPARE(panel.paperIndex(), 1);
+    QCOMPARE(LangCode(), QString()); // resolved later by the language switch
+}
+
+void TestSettings::maximisedKeepsRestoredRectangle()
+{
+    QWidget window;
+    const QRect area = Settings::WorkArea(window);
+    Settings::ApplyPlacement(window, TPlacement{40, 30, 40 + 600, 30 + 400, Settings::StateMaximised});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.isMaximized());
+    const TPlacement stored = Settings::CurrentPlacement(window);
+    QCOMPARE(stored, (TPlacement{40, 30, 640, 430, Settings::StateMaximised}));
+    window.showNormal();
+    QTRY_COMPARE(window.geometry(), QRect(area.left() + 40, area.top() + 30, 600, 400));
+}
+
+void TestSettings::placementOffScreenIsBroughtBack()
+{
+    QWidget window;
+    const QRect area = Settings::WorkArea(window);
+    Settings::ApplyPlacement(window, TPlacement{-20000, -20000, -20000 + 600, -20000 + 400, 0});
+    QCOMPARE(window.geometry(), QRect(area.topLeft(), QSize(600, 400)));
+    Settings::ApplyPlacement(window, TPlacement{-100, 10, 500, 410, 0}); // partly visible: as stored
+    QCOMPARE(window.geometry(), QRect(area.left() - 100, area.top() + 10, 600, 400));
+}
+
+QTEST_MAIN(TestSettings)
+#include "test_settings.moc"

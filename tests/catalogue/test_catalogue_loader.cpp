@@ -1,0 +1,505 @@
+#include "catalogue/CatalogueLoader.h"
+#include "catalogue/XmlAccess.h"
+
+#include "FixtureBuilder.h"
+
+#include <QTest>
+
+namespace {
+
+const QString NotSupported = QStringLiteral("Interface not supported");
+
+QStringList captions(const std::vector<std::unique_ptr<TCatNode>>& nodes)
+{
+    QStringList out;
+    for (const auto& node : nodes)
+        out << node->Caption;
+    return out;
+}
+
+QStringList fileBases(const TCatalogue& cat)
+{
+    QStringList out;
+    for (const auto& item : cat.Items)
+        out << item->FileBase;
+    return out;
+}
+
+// One style and one theme, with a PDF of every listed template id.
+void writeSimpleData(TFixtureBuilder& fixture, const QStringList& ids)
+{
+    fixture.writeStyles({{"s1", "Classic"}});
+    fixture.writeThemes({{"t1", "Plain"}});
+    for (const QString& id : ids)
+        fixture.addTemplateFiles(QStringLiteral("s1"), QStringLiteral("t1"), id, {"-A4.pdf"});
+}
+
+} // namespace
+
+class TestCatalogueLoader final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void xmlWhiteSpaceAndText();
+    void xmlUnreadable_data();
+    void xmlUnreadable();
+
+    void sixItemsStyleMajor();
+    void labelsAndNames();
+    void treeAndTagNames();
+    void missingFoldersAndVariants();
+    void missingCatalogueFiles_data();
+    void missingCatalogueFiles();
+    void entityBombReadsAsMissing();
+    void emptyStylesRoot();
+    void duplicatedIds();
+    void safePathSegment_data();
+    void safePathSegment();
+    void unsafeIdsSkipped_data();
+    void unsafeIdsSkipped();
+    void interfaceNotSupported_data();
+    void interfaceNotSupported();
+    void progressAndFavourites();
+    void loadTwiceGivesSameCatalogue();
+};
+
+void TestCatalogueLoader::xmlWhiteSpaceAndText()
+{
+    TFixtureBuilder fixture;
+    const QString path =
+        fixture.writeFile(QStringLiteral("a.xml"),
+                          "<?xml version=\"1.0\"?>\n<!-- prolog comment -->\n<r a=\"1\" B=\"x &amp; y\">\n"
+                          "  <e>  Round <b>robin</b>\n <![CDATA[ <six> ]]><!-- no -->&#65;  </e>\n  <f/>\n</r>\n");
+    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(path);
+    const XmlAccess::TXmlNode* root = document.Root();
+    QVERIFY(root);
+    // Blank text between elements is no node; the prolog comment is outside the root.
+    QCOMPARE(root->Children.size(), size_t(2));
+    QVERIFY(root->Children[0]->IsElement() && root->Children[1]->IsElement());
+    QCOMPARE(XmlAttr(*root, u"a"), QStringLiteral("1"));
+    QCOMPARE(XmlAttr(*root, u"B"), QStringLiteral("x & y"));
+    QCOMPARE(XmlAttr(*root, u"b"), QString()); // names are case-sensitive
+    // The blank run between </b> and the CDATA section is dropped like any white-space-only text.
+    QCOMPARE(TextContent(*root->Children[0]), QStringLiteral("Round robin <six> A"));
+    QCOMPARE(TextContent(*root->Children[1]), QString());
+}
+
+void TestCatalogueLoader::xmlUnreadable_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("malformed") << QByteArray("<r><a></r>");
+    QTest::newRow("truncated") << QByteArray("<r><a/>");
+    QTest::newRow("doctype") << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r><a/></r>");
+    QTest::newRow("undeclared entity") << QByteArray("<r>&nope;</r>");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestCatalogueLoader::xmlUnreadable()
+{
+    QFETCH(QByteArray, content);
+    TFixtureBuilder fixture;
+    QVERIFY(!XmlAccess::LoadXmlDocument(fixture.writeFile(QStringLiteral("a.xml"), content)).Root());
+    QVERIFY(!XmlAccess::LoadXmlDocument(fixture.programDir() + QStringLiteral("missing.xml")).Root());
+}
+
+void TestCatalogueLoader::sixItemsStyleMajor()
+{
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}, {"s2", "Bold"}});
+    fixture.writeThemes({{"t1", "Plain"}, {"t2", "Blue"}, {"t3", "Red"}});
+    fixture.writeTemplates(
+        QStringLiteral("<kind name=\"Bracket\"><group name=\"Single\"><sub name=\"Sixteen\">"
+                       "<t id=\"104\" name=\"Draw \">for 16 <i>players</i></t></sub></group></kind>"));
+    for (const char* style : {"s1", "s2"}) {
+        for (const char* theme : {"t1", "t2", "t3"})
+            fixture.addTemplateFiles(style, theme, QStringLiteral("104"), {"-A4.pdf", "-A4-L.pdf", ".ppt"});
+    }
+    TCatalogue cat;
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"));
+    QVERIFY(result.ok);
+    QCOMPARE(fileBases(cat),
+             QStringList({"s1\\t1\\104\\104-EN-s1-t1", "s1\\t2\\104\\104-EN-s1-t2", "s1\\t3\\104\\104-EN-s1-t3",
+                          "s2\\t1\\104\\104-EN-s2-t1", "s2\\t2\\104\\104-EN-s2-t2", "s2\\t3\\104\\104-EN-s2-t3"}));
+    const TTemplateItem& item = *cat.Items[4];
+    QCOMPARE(item.Style, QStringLiteral("Bold"));
+    QCOMPARE(item.Theme, QStringLiteral("Blue"));
+    QCOMPARE(item.ID, QStringLiteral("104"));
+    QCOMPARE(item.KindName, QStringLiteral("Bracket"));
+    QCOMPARE(item.GroupName, QStringLiteral("Single"));
+    QCOMPARE(item.SubName, QStringLiteral("Sixteen"));
+    QCOMPARE(item.Name, QStringLiteral("Draw "));
+    QCOMPARE(item.Text, QStringLiteral("for 16 players"));
+    QVERIFY(item.AvailChecked);
+    QVERIFY(item.AvailAt(1, 1, 0) && item.AvailAt(0, 5, 4) && item.AvailAt(1, 5, 4));
+    QVERIFY(!item.Favourite);
+    QCOMPARE(cat.PatternCount, 1);
+    QCOMPARE(cat.TemplateFileCount, 6 * 3);
+    QCOMPARE(cat.StyleList, QStringList({"s1=Classic", "s2=Bold"}));
+    QCOMPARE(cat.ThemeList, QStringList({"t1=Plain", "t2=Blue", "t3=Red"}));
+}
+
+void TestCatalogueLoader::labelsAndNames()
+{
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1", "2", "3"});
+    fixture.writeTemplates(
+        QStringLiteral("<k name=\"Bracket\" label=\"Brackets\"><g name=\"\"><s><t id=\"1\"/></s></g></k>\n"
+                       "<k name=\"\" label=\"Hidden\"><g name=\"G\"><s name=\"HiddenSub\"><t id=\"2\" "
+                       "name=\"HiddenName\"/></s></g></k>\n"
+                       "<k label=\"Also hidden\"><g name=\"G\"><s><t id=\"3\"/></s></g></k>\n"
+                       "<k name=\"Set\"><g name=\"G\"/></k>"));
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    QCOMPARE(captions(cat.Kinds), QStringList({"Brackets", "Set"}));
+    QCOMPARE(cat.Kinds[0]->Item.Key, QStringLiteral("Bracket"));
+    QCOMPARE(cat.Kinds[1]->Item.Key, QStringLiteral("Set"));
+    // A group with an empty name still has its node.
+    QCOMPARE(cat.Kinds[0]->Children.size(), size_t(1));
+    QCOMPARE(cat.Kinds[0]->Children[0]->Caption, QString());
+    QCOMPARE(cat.Items.size(), size_t(1));
+    QCOMPARE(cat.Items[0]->KindName, QStringLiteral("Bracket"));
+    QCOMPARE(cat.Items[0]->SubName, QString());
+    QCOMPARE(cat.PatternCount, 1); // templates of skipped kinds are not counted
+    QVERIFY(cat.TagNames.isEmpty());
+}
+
+void TestCatalogueLoader::treeAndTagNames()
+{
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1", "2", "3", "4", "5"});
+    fixture.writeTemplates(
+        QStringLiteral("<k name=\"K\"><g name=\"G\">"
+                       "<s name=\"Pool\"><t id=\"1\" name=\"Sixteen\"/><t id=\"2\" name=\"SIXTEEN\"/><t id=\"3\"/></s>"
+                       "<s name=\"pool\"><t id=\"4\" name=\"Eight\"/><t id=\"\" name=\"NoId\"/></s>"
+                       "</g><g name=\"H\"><s name=\"Cup\"><t id=\"5\" name=\"sixteen\"/></s></g></k>"));
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    QCOMPARE(cat.Kinds.size(), size_t(1));
+    const TCatNode& kind = *cat.Kinds[0];
+    QCOMPARE(captions(kind.Children), QStringList({"G", "H"}));
+    // Case-folded duplicates share one node captioned by the first form; each group has its own names.
+    QCOMPARE(captions(kind.Children[0]->Children), QStringList({"Sixteen", "Eight"}));
+    QCOMPARE(kind.Children[0]->Children[0]->Item.Key, QStringLiteral("Sixteen"));
+    QCOMPARE(kind.Children[0]->Children[0]->Level(), 2);
+    QCOMPARE(captions(kind.Children[1]->Children), QStringList({"sixteen"}));
+    // Tag values: sub-group and template names, first form met, load order; a nameless template adds none.
+    QCOMPARE(cat.TagNames, QStringList({"Pool", "Sixteen", "Eight", "Cup"}));
+    QCOMPARE(cat.PatternCount, 5);
+    QCOMPARE(cat.Items.size(), size_t(5));
+    QCOMPARE(cat.Items[2]->ID, QStringLiteral("3"));
+    QCOMPARE(cat.Items[2]->Name, QString());
+}
+
+void TestCatalogueLoader::missingFoldersAndVariants()
+{
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}, {"s2", "Bold"}});
+    fixture.writeThemes({{"t1", "Plain"}});
+    fixture.writeTemplates(QStringLiteral("<k name=\"K\"><g name=\"G\"><s>"
+                                          "<t id=\"1\"/><t id=\"2\"/><t id=\"3\"/></s></g></k>"));
+    fixture.addTemplateFiles(QStringLiteral("s2"), QStringLiteral("t1"), QStringLiteral("1"), {"-A4#01.eps"});
+    // Template 2: folder only in s1 and it holds no variant.
+    fixture.addTemplateFiles(QStringLiteral("s1"), QStringLiteral("t1"), QStringLiteral("2"), {"-A4#001.eps"});
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    QCOMPARE(fileBases(cat), QStringList({"s2\\t1\\1\\1-EN-s2-t1"}));
+    QCOMPARE(cat.PatternCount, 3);
+    QCOMPARE(cat.TemplateFileCount, 1);
+    QVERIFY(cat.Items[0]->AvailAt(0, 1, 1));
+}
+
+void TestCatalogueLoader::missingCatalogueFiles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<int>("styles");
+    QTest::addColumn<int>("themes");
+    QTest::newRow("styles missing") << "styles.xml" << QByteArray() << 1 << 0 << 1;
+    QTest::newRow("themes malformed") << "themes.xml" << QByteArray("<r><t id=\"t1\">Plain</r>") << 1 << 1 << 0;
+    QTest::newRow("styles with doctype") << "styles.xml"
+                                         << QByteArray(
+                                                "<!DOCTYPE r [<!ENTITY n \"Classic\">]><r><s id=\"s1\">&n;</s></r>")
+                                         << 1 << 0 << 1;
+    QTest::newRow("templates missing") << "templates.xml" << QByteArray() << 0 << 1 << 1;
+    QTest::newRow("templates with doctype")
+        << "templates.xml" << QByteArray("<!DOCTYPE r><r><k name=\"K\"><g><s><t id=\"1\"/></s></g></k></r>") << 0 << 1
+        << 1;
+}
+
+void TestCatalogueLoader::missingCatalogueFiles()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, kinds);
+    QFETCH(int, styles);
+    QFETCH(int, themes);
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1"});
+    fixture.writeTemplates(QStringLiteral("<k name=\"K\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>"));
+    if (content.isEmpty())
+        QVERIFY(QFile::remove(fixture.dataDir() + file));
+    else
+        fixture.writeFile(QStringLiteral("EN/") + file, content);
+    TCatalogue cat;
+    bool favouritesApplied = false;
+    TLoadHooks hooks;
+    hooks.loadFavourites = [&](TCatalogue&) { favouritesApplied = true; };
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"), hooks);
+    QVERIFY(result.ok); // a missing or unreadable file is no error
+    QVERIFY(result.error.isEmpty());
+    QVERIFY(favouritesApplied);
+    QCOMPARE(int(cat.Kinds.size()), kinds);
+    QCOMPARE(cat.StyleCount(), styles);
+    QCOMPARE(cat.ThemeCount(), themes);
+    QVERIFY(cat.Items.empty());
+    QCOMPARE(cat.PatternCount, kinds);
+}
+
+void TestCatalogueLoader::entityBombReadsAsMissing()
+{
+    // Ten levels of ten references: a billion copies if anything ever expanded it.
+    QByteArray bomb = "<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n<!ENTITY e0 \"lol\">\n";
+    for (int level = 1; level < 10; ++level) {
+        bomb += "<!ENTITY e" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            bomb += "&e" + QByteArray::number(level - 1) + ';';
+        bomb += "\">\n";
+    }
+    bomb += "]>\n<r><k name=\"&e9;\"><g><s><t id=\"1\">&e9;</t></s></g></k></r>\n";
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1"});
+    fixture.writeFile(QStringLiteral("EN/templates.xml"), bomb);
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    QVERIFY(cat.Kinds.empty());
+    QCOMPARE(cat.PatternCount, 0);
+}
+
+void TestCatalogueLoader::emptyStylesRoot()
+{
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1"});
+    fixture.writeStyles({});
+    fixture.writeTemplates(QStringLiteral("<k name=\"K\"><g name=\"G\"><s><t id=\"1\" name=\"N\"/></s></g></k>"));
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    QVERIFY(cat.Items.empty());
+    QCOMPARE(cat.Kinds.size(), size_t(1));
+    QCOMPARE(captions(cat.Kinds[0]->Children[0]->Children), QStringList({"N"}));
+    QCOMPARE(cat.PatternCount, 1);
+}
+
+void TestCatalogueLoader::duplicatedIds()
+{
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"7"});
+    fixture.addTemplateFiles(QStringLiteral("s1"), QStringLiteral("t1"), QStringLiteral("7"), {".odp"});
+    fixture.writeTemplates(QStringLiteral("<k name=\"K\"><g name=\"G1\"><s><t id=\"7\"/></s></g>"
+                                          "<g name=\"G2\"><s><t id=\"7\"/></s></g></k>"));
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    QCOMPARE(cat.Items.size(), size_t(2));
+    QCOMPARE(cat.Items[0]->FileBase, cat.Items[1]->FileBase);
+    QCOMPARE(cat.Items[1]->GroupName, QStringLiteral("G2"));
+    QCOMPARE(cat.PatternCount, 2);
+    QCOMPARE(cat.TemplateFileCount, 4);
+    QCOMPARE(cat.FindByFileBase(QStringLiteral("S1\\T1\\7\\7-en-s1-t1")), cat.Items[0].get());
+}
+
+void TestCatalogueLoader::safePathSegment_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("safe");
+    QTest::newRow("plain") << "104" << true;
+    QTest::newRow("dots inside") << "a.b..c" << true;
+    QTest::newRow("three dots") << "..." << true;
+    QTest::newRow("inner blank") << "a b" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << " \t" << false;
+    QTest::newRow("dot") << "." << false;
+    QTest::newRow("dot dot") << ".." << false;
+    QTest::newRow("padded dot dot") << " .. " << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("backslash") << "a\\b" << false;
+    QTest::newRow("NUL") << QString(QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b")) << false;
+}
+
+void TestCatalogueLoader::safePathSegment()
+{
+    QFETCH(QString, id);
+    QFETCH(bool, safe);
+    QCOMPARE(IsSafePathSegment(id), safe);
+}
+
+void TestCatalogueLoader::unsafeIdsSkipped_data()
+{
+    QTest::addColumn<QString>("styleId");
+    QTest::addColumn<QString>("themeId");
+    QTest::addColumn<QString>("templateId");
+    // Each row would reach real files outside the entry's own folder if the id were used.
+    QTest::newRow("template ..") << "s1"
+                                 << "t1"
+                                 << "..";
+    QTest::newRow("template .") << "s1"
+                                << "t1"
+                                << ".";
+    QTest::newRow("template with slash") << "s1"
+                                         << "t1"
+                                         << "../t1/1";
+    QTest::newRow("template with backslash") << "s1"
+                                             << "t1"
+                                             << "..\\t1";
+    QTest::newRow("template blank") << "s1"
+                                    << "t1"
+                                    << "  ";
+    QTest::newRow("template padded ..") << "s1"
+                                        << "t1"
+                                        << " .. ";
+    QTest::newRow("style ..") << ".."
+                              << "t1"
+                              << "1";
+    QTest::newRow("theme with slash") << "s1"
+                                      << "t1/../t1"
+                                      << "1";
+}
+
+void TestCatalogueLoader::unsafeIdsSkipped()
+{
+    QFETCH(QString, styleId);
+    QFETCH(QString, themeId);
+    QFETCH(QString, templateId);
+    QVERIFY(!IsSafePathSegment(styleId) || !IsSafePathSegment(themeId) || !IsSafePathSegment(templateId));
+    TFixtureBuilder fixture;
+    // The files each unsafe combination above would find if its id were used as a path segment.
+    for (const char* path :
+         {"EN/s1/..-EN-s1-t1.ppt", "EN/s1/t1/.-EN-s1-t1.ppt", "EN/s1/t1/t1/1-EN-s1-t1.ppt", "EN/s1/t1-EN-s1-t1.ppt",
+          "EN/s1/t1/  /  -EN-s1-t1.ppt", "t1/1/1-EN-..-t1.ppt", "EN/s1/t1/1/t1.ppt"})
+        fixture.writeFile(QString::fromUtf8(path));
+    fixture.writeFile(QStringLiteral("EN/styles.xml"), "<r><s id=\"" + styleId.toUtf8() + "\">S</s></r>");
+    fixture.writeFile(QStringLiteral("EN/themes.xml"), "<r><t id=\"" + themeId.toUtf8() + "\">T</t></r>");
+    fixture.writeTemplates(
+        QStringLiteral("<k name=\"K\"><g name=\"G\"><s><t id=\"%1\" name=\"N\"/></s></g></k>").arg(templateId));
+    TCatalogue cat;
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"));
+    QVERIFY(result.ok);
+    QVERIFY(cat.Items.empty());
+    QCOMPARE(cat.PatternCount, IsSafePathSegment(templateId) ? 1 : 0);
+    QCOMPARE(cat.StyleCount(), IsSafePathSegment(styleId) ? 1 : 0);
+    QCOMPARE(cat.ThemeCount(), IsSafePathSegment(themeId) ? 1 : 0);
+}
+
+void TestCatalogueLoader::interfaceNotSupported_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("body"); // inside the root element
+    QTest::addColumn<int>("styles");
+    QTest::addColumn<int>("themes");
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<int>("items");
+
+    const QString kindA = QStringLiteral("<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>\n");
+    const QString kindB = QStringLiteral("<k name=\"B\"><g name=\"G\"><s><t id=\"2\"/></s></g></k>\n");
+    QTest::newRow("comment between kinds")
+        << "templates.xml" << kindA + "<!-- later -->\n" + kindB << 1 << 1 << QStringList{"A"} << 1;
+    QTest::newRow("processing instruction in kind")
+        << "templates.xml" << kindA + "<k name=\"B\"><?pi x?><g name=\"G\"><s><t id=\"2\"/></s></g></k>" << 1 << 1
+        << QStringList{"A", "B"} << 1;
+    QTest::newRow("text in group") << "templates.xml"
+                                   << "<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s>oops<s><t id=\"2\"/></s></g></k>"
+                                   << 1 << 1 << QStringList{"A"} << 1;
+    QTest::newRow("CDATA in sub-group")
+        << "templates.xml"
+        << "<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/><![CDATA[x]]><t id=\"2\"/></s></g></k>" << 1 << 1
+        << QStringList{"A"} << 1;
+    QTest::newRow("comment in styles root")
+        << "styles.xml"
+        << "<s id=\"s1\">Classic</s><!-- x --><s id=\"s2\">B</s>" << 1 << 0 << QStringList{} << 0;
+    QTest::newRow("text in themes root") << "themes.xml"
+                                         << "<t id=\"t1\">Plain</t>text" << 1 << 1 << QStringList{} << 0;
+}
+
+void TestCatalogueLoader::interfaceNotSupported()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, body);
+    QFETCH(int, styles);
+    QFETCH(int, themes);
+    QFETCH(QStringList, kinds);
+    QFETCH(int, items);
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1", "2"});
+    fixture.writeTemplates(QStringLiteral("<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>"));
+    fixture.writeFile(QStringLiteral("EN/") + file, "<?xml version=\"1.0\"?>\n<root>\n" + body.toUtf8() + "\n</root>");
+    TCatalogue cat;
+    bool favouritesApplied = false;
+    TLoadHooks hooks;
+    hooks.loadFavourites = [&](TCatalogue&) { favouritesApplied = true; };
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"), hooks);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, NotSupported);
+    QVERIFY(!favouritesApplied);
+    QCOMPARE(cat.StyleCount(), styles);
+    QCOMPARE(cat.ThemeCount(), themes);
+    QCOMPARE(captions(cat.Kinds), kinds);
+    QCOMPARE(int(cat.Items.size()), items);
+}
+
+void TestCatalogueLoader::progressAndFavourites()
+{
+    const QString cs = QStringLiteral("CS");
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}}, cs);
+    fixture.writeThemes({{"t1", "Plain"}}, cs);
+    fixture.writeTemplates(
+        QStringLiteral("<k name=\"Bracket\" label=\"Brackets\">\n  <g name=\"Single\">\n    <s>\n"
+                       "      <t id=\"1\">A<!-- inside a template --></t>\n      <t id=\"\"/>\n      <t id=\"2\"/>\n"
+                       "    </s>\n  </g>\n</k>\n<k name=\"Set\"><g name=\"Sheets\"><s><t id=\"3\"/></s></g></k>"),
+        cs);
+    for (const char* id : {"1", "2", "3"})
+        fixture.addTemplateFiles(QStringLiteral("s1"), QStringLiteral("t1"), id, {"-A4.pdf"}, cs);
+    QStringList texts;
+    QList<QPair<int, int>> steps;
+    TLoadHooks hooks;
+    hooks.progress = [&](const QString& text, int done, int total) {
+        texts << text;
+        steps << qMakePair(done, total);
+    };
+    hooks.loadFavourites = [](TCatalogue& cat) {
+        if (TTemplateItem* item = cat.FindByFileBase(QStringLiteral("S1\\T1\\2\\2-cs-S1-T1")))
+            item->Favourite = true;
+    };
+
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(cs), cs, hooks).ok);
+    QCOMPARE(texts, QStringList({"1-CS: Bracket - Single", "2-CS: Bracket - Single", "3-CS: Set - Sheets"}));
+    QCOMPARE(steps, (QList<QPair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    QCOMPARE(cat.Items.size(), size_t(3));
+    QCOMPARE(cat.Items[0]->Text, QStringLiteral("A"));
+    QVERIFY(!cat.Items[0]->Favourite);
+    QVERIFY(cat.Items[1]->Favourite);
+}
+
+void TestCatalogueLoader::loadTwiceGivesSameCatalogue()
+{
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1", "2"});
+    fixture.writeTemplates(QStringLiteral("<k name=\"K\"><g name=\"G\"><s name=\"S\"><t id=\"1\" name=\"N\"/>"
+                                          "<t id=\"2\" name=\"M\"/></s></g></k>"));
+    TCatalogue cat;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    cat.Items[0]->Favourite = true; // marks live only until the next load
+    const QStringList bases = fileBases(cat);
+    const QStringList tags = cat.TagNames;
+    QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
+    QCOMPARE(fileBases(cat), bases);
+    QCOMPARE(cat.TagNames, tags);
+    QCOMPARE(cat.Kinds.size(), size_t(1));
+    QCOMPARE(cat.PatternCount, 2);
+    QCOMPARE(cat.TemplateFileCount, 2);
+    QVERIFY(!cat.Items[0]->Favourite);
+}
+
+QTEST_GUILESS_MAIN(TestCatalogueLoader)
+#include "test_catalogue_loader.moc"
