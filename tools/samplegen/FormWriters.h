@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FormDrawing.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+// Renders the page descriptions of FormDrawing into the file formats of the catalogue. Every writer produces the
+// same bytes for the same input: no dates, no random ids.
+namespace SampleGen {
+
+// Paints a page with its top-left corner at origin, unitsPerMm device units per millimetre.
+void PaintPage(QPainter& painter, const TPage& page, const TLook& look, double unitsPerMm, QPointF origin = {});
+
+// paper 0..4 as in the paper table; one PDF page per drawn page, vector graphics with the font embedded.
+QByteArray PdfDocument(const std::vector<TPage>& pages, int paper, bool landscape, const TLook& look,
+                       const QString& title);
+QByteArray SvgDocument(const TPage& page, QSizeF pageMm, const TLook& look, const QString& title);
+// Standard PostScript fonts in ISO Latin-1: letters outside it lose their accents (č -> c) in EPS only.
+QByteArray EpsDocument(const TPage& page, QSizeF pageMm, const TLook& look, const QString& title);
+
+enum class TOdfKind { Text, Drawing, Presentation };
+// An OpenDocument package (mimetype stored first, then content, styles, meta and manifest).
+bool WriteOdf(const QString& path, TOdfKind kind, const std::vector<TPage>& pages, QSizeF pageMm, const TLook& look,
+              const QString& title, const QString& lang, QString* error);
+
+// The page scaled into the thumbnail box of its orientation, on a grey surround.
+QImage RenderThumbnail(const TPage& page, QSizeF pageMm, const TLook& look);
+// 256 colours at most, chosen by popularity; encoded with giflib.
+bool WriteGif(const QImage& image, const QString& path, QString* error);
+
+// The fixed date written wherever a format wants one.
+inline constexpr const char* FixedPdfDate = "20240301120000";
+
+} // namespace SampleGen
