@@ -270,14 +270,14 @@ QString FormatStatsText(const QString& format, const QString& caption, const QSt
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format[i];
         if (c == u'%' && i + 1 < format.size()) {
-            const QChar spec = format[i + 1];
-            if (spec == u'%') {
+            const QChar conversion = format[i + 1];
+            if (conversion == u'%') {
                 out += c;
                 ++i;
                 continue;
             }
             // A translated format may carry fewer placeholders, never more arguments than these seven.
-            if ((spec == u's' || spec == u'd') && next < argCount) {
+            if ((conversion == u's' || conversion == u'd') && next < argCount) {
                 out += args[next++];
                 ++i;
                 continue;
