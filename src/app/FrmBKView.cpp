@@ -2,14 +2,19 @@
 
 #include "browser/CategoryTree.h"
 #include "browser/ClickLabel.h"
+#include "browser/DetailPanel.h"
 #include "browser/Dialogs.h"
+#include "browser/Favourites.h"
 #include "browser/FilterRules.h"
 #include "browser/InterfaceFont.h"
+#include "browser/Settings.h"
+#include "browser/TemplateCommands.h"
 #include "browser/TemplateListModel.h"
 #include "browser/TemplateListView.h"
 #include "catalogue/CatalogueLoader.h"
 #include "localisation/UIConstants.h"
 #include "support/FileUtils.h"
+#include "support/IniFile.h"
 #include "support/ShellOpen.h"
 #include "support/VersionInfo.h"
 
@@ -18,8 +23,10 @@
 #include <QCloseEvent>
 #include <QCollator>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -70,6 +77,18 @@ void refillBox(QComboBox* box, const QStringList& names)
     box->setEditText(text);
 }
 
+// A group box caption with exactly one space on each side; the language files may bring any padding.
+QString paddedCaption(const QString& caption)
+{
+    qsizetype begin = 0;
+    qsizetype end = caption.size();
+    while (begin < end && caption.at(begin) <= u' ')
+        ++begin;
+    while (end > begin && caption.at(end - 1) <= u' ')
+        --end;
+    return u' ' + caption.mid(begin, end - begin) + u' ';
+}
+
 } // namespace
 
 TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
@@ -87,7 +106,6 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     m_model = new TTemplateListModel(m_catalogue, this);
     TimerStart = singleShotTimer(this, "TimerStart", 50);
     TimerFilter = singleShotTimer(this, "TimerFilter", 300);
-    TimerDetail = singleShotTimer(this, "TimerDetail", 250);
 
     createLayout();
     setMinimumSize(MinClientWidth, MinClientHeight);
@@ -95,10 +113,6 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
 
     connect(TimerStart, &QTimer::timeout, this, &TfrmBKView::TimerStartTimer);
     connect(TimerFilter, &QTimer::timeout, this, &TfrmBKView::TimerFilterTimer);
-    connect(TimerDetail, &QTimer::timeout, this, [this] {
-        TimerDetail->stop();
-        UpdateDetail();
-    });
 
     connect(imgWelcome, &TClickLabel::clicked, this, &TfrmBKView::imgWelcomeClick);
     connect(imgAbout, &TClickLabel::clicked, this, &TfrmBKView::imgAboutClick);
@@ -139,7 +153,17 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     });
     connect(vstList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { pumList->popup(vstList->viewport()->mapToGlobal(pos)); });
-    connect(vstList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { TimerDetail->start(); });
+    connect(vstList->selectionModel(), &QItemSelectionModel::currentChanged, pDetail,
+            &TDetailPanel::restartDetailTimer);
+    connect(pDetail, &TDetailPanel::refreshRequested, this, &TfrmBKView::UpdateDetail);
+    connect(pDetail, &TDetailPanel::openRequested, this, &TfrmBKView::sbOpenClick);
+    connect(pDetail, &TDetailPanel::saveRequested, this, &TfrmBKView::sbSaveClick);
+    connect(pDetail, &TDetailPanel::commandsEnabledChanged, this, [this](bool enabled) {
+        for (QAction* action : std::as_const(m_templateActions))
+            action->setEnabled(enabled);
+    });
+    for (QAction* action : std::as_const(m_templateActions))
+        action->setEnabled(pDetail->commandsEnabled());
     connect(vstList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         // Same column: flip the direction; another column: keep the direction.
         Qt::SortOrder order = m_model->sortOrder();
@@ -178,18 +202,24 @@ void TfrmBKView::InitWindow()
 void TfrmBKView::TimerStartTimer()
 {
     TimerStart->stop();
-    // No language manager yet: the language is the one InitWindow settled.
+    // No language manager yet. A first run (no stored language) or a stored language whose folder is gone
+    // falls back to EN, else CS, so that the window still finds a catalogue.
+    if (LangCode().isEmpty() || !QDir(m_programDir + LangCode()).exists()) {
+        SetLangCode(QDir(m_programDir + QStringLiteral("EN")).exists() ? QStringLiteral("EN") : QStringLiteral("CS"));
+        m_dataDir = m_programDir + LangCode() + QLatin1Char('/');
+    }
     LanguageApplied();
 }
 
 void TfrmBKView::LoadSettings()
 {
-    // Placement, language, paper, orientation and format come with the settings file.
+    Settings::LoadSettings(m_iniFileName, *this, *pDetail);
 }
 
 void TfrmBKView::SaveSettings()
 {
-    // Written together with the favourites once the settings file is in place.
+    // Closing always completes: a settings file that cannot be written keeps its previous content.
+    Settings::SaveSettings(m_iniFileName, *this, *pDetail, m_catalogue);
 }
 
 void TfrmBKView::loadLanguagePictures()
@@ -255,6 +285,10 @@ void TfrmBKView::LanguageApplied()
     lbVersion->setText(UIConstants::pi_app_version + QLatin1Char(' ') + releasedText());
     layoutHeader();
     loadLicence();
+    for (const char* name : {"pPreview", "rgPaper", "rgOrientation", "gbFF"}) {
+        if (auto* box = pDetail->findChild<QGroupBox*>(QLatin1String(name)))
+            box->setTitle(paddedCaption(box->title()));
+    }
     QCoreApplication::processEvents();
 
     LoadCatalogue();
@@ -290,8 +324,9 @@ void TfrmBKView::LoadCatalogue()
         pbLoad->setValue(done);
         QCoreApplication::processEvents();
     };
-    // The stored favourites are marked once the settings file is in place.
-    hooks.loadFavourites = [](TCatalogue&) {};
+    hooks.loadFavourites = [this](TCatalogue& catalogue) {
+        Favourites::LoadFavourites(TIniFile(m_iniFileName), LangCode(), catalogue);
+    };
     const TLoadResult result = LoadCatalogueData(m_catalogue, m_dataDir, LangCode(), hooks);
 
     tvCats->fill(m_catalogue.Kinds);
@@ -519,10 +554,20 @@ bool TfrmBKView::listHasVisibleRow() const
     return m_model->rowCount() > 0;
 }
 
+TTemplateItem* TfrmBKView::focusedVisibleItem() const
+{
+    // The model holds the visible rows only, so a focused row hidden by the filter yields none.
+    return m_model->item(vstList->currentIndex());
+}
+
 void TfrmBKView::UpdateDetail()
 {
-    // The detail panel connects here; it reads the list's current row.
-    emit detailUpdateRequested();
+    TTemplateItem* item = focusedVisibleItem();
+    if (!item) {
+        pDetail->UpdateDetail(nullptr, m_dataDir, {}, {});
+        return;
+    }
+    pDetail->UpdateDetail(item, m_dataDir, m_catalogue.StyleIdOf(item->Style), m_catalogue.ThemeIdOf(item->Theme));
 }
 
 void TfrmBKView::CloseDown()
@@ -662,6 +707,7 @@ void TfrmBKView::stSearchAllClick()
 
 void TfrmBKView::vstListClickStar(int row)
 {
+    // The filter is not applied again: an un-marked row stays in the favourites view until the next filtering.
     m_model->toggleFavourite(row);
 }
 
@@ -674,10 +720,14 @@ void TfrmBKView::toggleFocusedFavourite()
 
 void TfrmBKView::sbOpenClick()
 {
-    // Opening the focused template arrives with the detail panel's commands.
+    // Double click and Enter arrive here whatever the state of the buttons, so the row is checked again.
+    if (const TTemplateItem* item = focusedVisibleItem())
+        TemplateCommands::OpenTemplate(pDetail->templateChoice(item, m_dataDir), this);
 }
 
 void TfrmBKView::sbSaveClick()
 {
-    // Saving a copy arrives with the detail panel's commands.
+    if (const TTemplateItem* item = focusedVisibleItem())
+        TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this,
+                                         TemplateCommands::DefaultSaveTitle);
 }

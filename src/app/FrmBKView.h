@@ -18,6 +18,7 @@ class QToolButton;
 class QTreeWidgetItem;
 class TCategoryTree;
 class TClickLabel;
+class TDetailPanel;
 class TTemplateListModel;
 class TTemplateListView;
 struct TFilterConditions;
@@ -44,6 +45,7 @@ public:
     TCatalogue& catalogue() { return m_catalogue; }
     TTemplateListModel* listModel() const { return m_model; }
     TTemplateListView* list() const { return vstList; }
+    TDetailPanel* detailPanel() const { return pDetail; }
 
     void LanguageApplied();
     void LoadCatalogue();
@@ -62,8 +64,6 @@ public:
 
 signals:
     void startupFinished();
-    // The focused row has rested (or the focus was lost); the detail panel refreshes from it.
-    void detailUpdateRequested();
     // CloseDown ran its closing work (once per window).
     void closedDown();
 
@@ -110,6 +110,7 @@ private:
     void stSearchAllClick();
     void vstListClickStar(int row);
     void toggleFocusedFavourite();
+    TTemplateItem* focusedVisibleItem() const;
     void sbOpenClick();
     void sbSaveClick();
 
@@ -165,11 +166,12 @@ private:
     QPlainTextEdit* mLic = nullptr;
     TTemplateListView* vstList = nullptr;
     TClickLabel* stSearchAll = nullptr;
-    QWidget* pDetail = nullptr;
+    TDetailPanel* pDetail = nullptr;
     QMenu* pumList = nullptr;
+    // The commands on the focused template; enabled while the detail panel shows one.
+    QList<QAction*> m_templateActions;
     QAction* acSearch = nullptr;
 
     QTimer* TimerStart = nullptr;
     QTimer* TimerFilter = nullptr;
-    QTimer* TimerDetail = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "browser/CategoryTree.h"
 #include "browser/ClickLabel.h"
+#include "browser/DetailPanel.h"
 #include "browser/SmallImages.h"
 #include "browser/TemplateListModel.h"
 #include "browser/TemplateListView.h"
@@ -346,7 +347,7 @@ QWidget* TfrmBKView::createWelcomePage()
     tsWelcome = named(new QWidget, "tsWelcome");
     auto* page = new QVBoxLayout(tsWelcome);
     page->setContentsMargins(8, 6, 8, 0);
-    page->setSpacing(8);
+    page->setSpacing(4);
 
     QLabel* lbWelcome = label(tsWelcome, "lbWelcome", QStringLiteral("Welcome!"));
     QFont heading(QStringLiteral("Arial"));
@@ -388,7 +389,7 @@ QWidget* TfrmBKView::createWelcomePage()
     auto* flow = named(new QWidget(tsWelcome), "FlowPanel1");
     auto* grid = new QGridLayout(flow);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(10);
+    grid->setSpacing(8);
     auto quickButton = [flow](const char* name, const QString& hint) {
         auto* button = named(new TClickLabel(flow), name);
         button->setFixedSize(150, 136);
@@ -414,9 +415,10 @@ QWidget* TfrmBKView::createWelcomePage()
     page->addLayout(middle, 1);
 
     auto* Panel1 = named(new QWidget(tsWelcome), "Panel1");
-    Panel1->setFixedHeight(180);
+    // At least the designed 180 px; wrapped descriptions take what more they need from the buttons above.
+    Panel1->setMinimumHeight(180);
     auto* formats = new QGridLayout(Panel1);
-    formats->setContentsMargins(0, 0, 0, 4);
+    formats->setContentsMargins(0, 0, 0, 0);
     formats->setHorizontalSpacing(6);
     formats->setVerticalSpacing(1);
     formats->addWidget(label(Panel1, "Label3", QStringLiteral("Templates are provided in the following formats:")), 0,
@@ -448,8 +450,11 @@ QWidget* TfrmBKView::createWelcomePage()
         const QByteArray descrId = "lbFormatDescr" + QByteArray::number(line);
         QLabel* nameLabel = label(Panel1, nameId.constData(), QString::fromUtf8(name));
         nameLabel->setFont(boldFont(font()));
-        formats->addWidget(nameLabel, line, 0);
-        formats->addWidget(label(Panel1, descrId.constData(), QString::fromUtf8(description)), line, 1);
+        // The longer descriptions are wider than the page: they wrap rather than run off its edge.
+        QLabel* descrLabel = label(Panel1, descrId.constData(), QString::fromUtf8(description));
+        descrLabel->setWordWrap(true);
+        formats->addWidget(descrLabel, line, 1, Qt::AlignTop);
+        formats->addWidget(nameLabel, line, 0, Qt::AlignTop);
         ++line;
     }
     formats->setColumnStretch(1, 1);
@@ -483,12 +488,7 @@ QWidget* TfrmBKView::createDataPage()
     vstList->setListModel(m_model);
     layout->addWidget(vstList, 1);
 
-    // The detail panel lands here: 292 px wide, 10 px right of the list.
-    pDetail = named(new QWidget(tsData), "pDetail");
-    pDetail->setFixedWidth(292);
-    auto* detailLayout = new QVBoxLayout(pDetail);
-    detailLayout->setContentsMargins(0, 0, 0, 0);
-    detailLayout->setSpacing(6);
+    pDetail = new TDetailPanel(tsData);
     layout->addWidget(pDetail);
 
     stSearchAll =
@@ -521,4 +521,5 @@ void TfrmBKView::createListMenu()
     connect(miAddToFavs, &QAction::triggered, this, &TfrmBKView::toggleFocusedFavourite);
     connect(miRemoveFromFav, &QAction::triggered, this, &TfrmBKView::toggleFocusedFavourite);
     connect(Removefilter1, &QAction::triggered, this, &TfrmBKView::btnClearFilterClick);
+    m_templateActions = {miOpenTemplate, miSave, miAddToFavs, miRemoveFromFav};
 }

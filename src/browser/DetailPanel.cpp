@@ -135,9 +135,11 @@ TDetailPanel::TDetailPanel(QWidget* parent) : QWidget(parent)
     m_timerDetail->setInterval(DetailDelayMs);
     connect(m_timerDetail, &QTimer::timeout, this, &TDetailPanel::refreshRequested);
 
+    // The designed 340 px preview and the choices below it fill the data page of the designed window
+    // height exactly, so the groups are laid out tight.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    layout->setSpacing(4);
 
     buildPreview();
     layout->addWidget(m_pPreview);
@@ -150,6 +152,12 @@ TDetailPanel::TDetailPanel(QWidget* parent) : QWidget(parent)
                                       {QStringLiteral("Portrait"), QStringLiteral("Landscape")}, 1, this);
     m_rgOrientation->setItemIndex(0);
     connect(m_rgOrientation, &TRadioGroup::clicked, this, &TDetailPanel::rgOrientationClick);
+    for (TRadioGroup* group : {m_rgPaper, m_rgOrientation}) {
+        if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) {
+            grid->setContentsMargins(6, 2, 6, 2);
+            grid->setVerticalSpacing(0);
+        }
+    }
     auto* choices = new QHBoxLayout;
     choices->addWidget(m_rgPaper, 3);
     choices->addWidget(m_rgOrientation, 2);
@@ -237,8 +245,9 @@ void TDetailPanel::buildFormats()
     m_gbFF = new QGroupBox(QStringLiteral(" File format "), this);
     m_gbFF->setObjectName(QStringLiteral("gbFF"));
     auto* grid = new QGridLayout(m_gbFF);
+    grid->setContentsMargins(4, 2, 4, 2);
     grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(2);
+    grid->setVerticalSpacing(0);
     constexpr int Columns = 4;
     const qreal ratio = qApp->devicePixelRatio();
     for (int tag = 0; tag < FormatCount; ++tag) {

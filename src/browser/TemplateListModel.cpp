@@ -1,5 +1,6 @@
 #include "browser/TemplateListModel.h"
 
+#include "browser/Favourites.h"
 #include "browser/TemplateTexts.h"
 
 #include <QCollator>
@@ -308,16 +309,9 @@ void TTemplateListModel::sortItems()
 
 void TTemplateListModel::toggleFavourite(int row)
 {
-    if (const TTemplateItem* it = item(row))
-        setFavourite(row, !it->Favourite);
-}
-
-void TTemplateListModel::setFavourite(int row, bool favourite)
-{
     TTemplateItem* it = item(row);
-    if (!it || it->Favourite == favourite)
+    if (!Favourites::ToggleFavourite(it))
         return;
-    it->Favourite = favourite;
     if (m_sortColumn == ColStar)
         m_sortDirty = true;
     emit dataChanged(index(row, ColStar), index(row, ColumnCount - 1));

@@ -60,7 +60,6 @@ public:
     // Flips the star of a visible row. When the list is sorted by the star column the new order is applied
     // at the next filtering, as the list re-sorts only at the end of an update.
     void toggleFavourite(int row);
-    void setFavourite(int row, bool favourite);
 
 signals:
     void favouriteChanged(TTemplateItem* item);

@@ -39,6 +39,15 @@ TTemplateListView::TTemplateListView(QWidget* parent) : QTreeView(parent)
     head->setStretchLastSection(false);
     head->setMinimumSectionSize(16);
     head->setFixedHeight(24);
+    // The width rule depends on the vertical scroll bar, which comes and goes with the rows, not with a resize.
+    verticalScrollBar()->installEventFilter(this);
+}
+
+bool TTemplateListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        applyColumnWidths();
+    return QTreeView::eventFilter(watched, event);
 }
 
 void TTemplateListView::setListModel(TTemplateListModel* model)

@@ -385,14 +385,13 @@ void TestWindow::focusFollowsFiltering()
     QTRY_COMPARE(rows(), 1);
     QCOMPARE(model->item(list->currentIndex())->ID, QStringLiteral("103")); // moved to the first row
 
-    // When nothing remains the focus is emptied and the detail panel refreshed at once.
-    QSignalSpy details(m_window.get(), &TfrmBKView::detailUpdateRequested);
-    find<QTimer>("TimerDetail")->stop();
+    // When nothing remains the focus is emptied and the detail panel emptied at once.
+    QTRY_VERIFY(!find<QLineEdit>("edTemplate")->text().isEmpty());
     search->setText(QStringLiteral("nothing like this"));
     m_window->ApplyFilter();
     QCOMPARE(rows(), 0);
     QVERIFY(!list->currentIndex().isValid());
-    QCOMPARE(details.count(), 1);
+    QVERIFY(find<QLineEdit>("edTemplate")->text().isEmpty());
 }
 
 void TestWindow::headerClicksSort()
