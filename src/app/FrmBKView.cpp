@@ -219,7 +219,7 @@ void TfrmBKView::LoadSettings()
 void TfrmBKView::SaveSettings()
 {
     // Closing always completes: a settings file that cannot be written keeps its previous content.
-    Settings::SaveSettings(m_iniFileName, *this, *pDetail, m_catalogue);
+    Settings::SaveSettings(m_iniFileName, *this, *pDetail, m_catalogue, m_favouritesLoaded);
 }
 
 void TfrmBKView::loadLanguagePictures()
@@ -326,7 +326,10 @@ void TfrmBKView::LoadCatalogue()
     };
     hooks.loadFavourites = [this](TCatalogue& catalogue) {
         Favourites::LoadFavourites(TIniFile(m_iniFileName), LangCode(), catalogue);
+        m_favouritesLoaded = true;
     };
+    // Until the stored marks are applied, the items carry none: saving then must not rewrite the section.
+    m_favouritesLoaded = false;
     const TLoadResult result = LoadCatalogueData(m_catalogue, m_dataDir, LangCode(), hooks);
 
     tvCats->fill(m_catalogue.Kinds);
@@ -380,6 +383,8 @@ void TfrmBKView::ApplyFilter()
     m_busy = true;
 
     TTemplateItem* focused = m_model->item(vstList->currentIndex());
+    // Refocusing the same row in another column would restart the detail timer as a move of the focus does.
+    const int focusedColumn = focused ? vstList->currentIndex().column() : 0;
     const TFilterConditions conditions = currentConditions();
     const QString searchText = edSearch->text();
     const TFilterPass pass = RunFilter(*m_model, conditions, searchText);
@@ -403,7 +408,7 @@ void TfrmBKView::ApplyFilter()
     if (first) {
         const int row = m_model->rowOf(first);
         if (row >= 0) {
-            vstList->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+            vstList->selectionModel()->setCurrentIndex(m_model->index(row, focusedColumn),
                                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
     }

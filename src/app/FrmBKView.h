@@ -120,6 +120,7 @@ private:
     QString m_kindCaption;
     bool m_shutDownDone = false;
     bool m_busy = false;
+    bool m_favouritesLoaded = false;
     bool m_started = false;
 
     TCatalogue m_catalogue;

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <utility>
+
 TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent) {}
 
 void TClickLabel::setSmallImage(TSmallImage image)
@@ -13,6 +15,7 @@ void TClickLabel::setSmallImage(TSmallImage image)
 
 void TClickLabel::mousePressEvent(QMouseEvent* event)
 {
+    m_inDoubleClick = false;
     QLabel::mousePressEvent(event);
     if (m_pressedLook && !m_pressed) {
         m_pressed = true;
@@ -25,9 +28,19 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
     const bool inside = rect().contains(event->position().toPoint());
+    const bool endsDoubleClick = std::exchange(m_inDoubleClick, false);
     release();
-    if (event->button() == Qt::LeftButton && inside)
+    if (event->button() == Qt::LeftButton && inside && !endsDoubleClick)
         emit clicked();
+}
+
+void TClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click gives the pressed look but no second click: a double click on a
+    // page toggle would otherwise switch twice and a link would open twice.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        m_inDoubleClick = true;
 }
 
 void TClickLabel::enterEvent(QEnterEvent* event)

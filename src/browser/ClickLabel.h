@@ -27,6 +27,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -39,4 +40,5 @@ private:
     bool m_pressedLook = false;
     bool m_hoverUnderline = false;
     bool m_pressed = false; // the pressed marker (the original kept it in Tag)
+    bool m_inDoubleClick = false;
 };

@@ -155,7 +155,7 @@ void LoadSettings(const QString& iniFileName, QWidget& window, TDetailPanel& pan
 }
 
 bool SaveSettings(const QString& iniFileName, const QWidget& window, const TDetailPanel& panel,
-                  const TCatalogue& catalogue)
+                  const TCatalogue& catalogue, bool favouritesLoaded)
 {
     TIniFile ini(iniFileName);
     TSettingsState state;
@@ -165,7 +165,8 @@ bool SaveSettings(const QString& iniFileName, const QWidget& window, const TDeta
     state.paperOrient = panel.orientationIndex();
     state.formatTag = panel.checkedFormatTag();
     SaveSettings(ini, state);
-    Favourites::SaveFavourites(ini, LangCode(), catalogue);
+    if (favouritesLoaded)
+        Favourites::SaveFavourites(ini, LangCode(), catalogue);
     return ini.updateFile();
 }
 

@@ -60,8 +60,10 @@ void ApplyPlacement(QWidget& window, const TPlacement& placement);
 // The main window's LoadSettings: placement of window, LangCode, and the panel's choices.
 void LoadSettings(const QString& iniFileName, QWidget& window, TDetailPanel& panel);
 // The main window's SaveSettings, favourites of the current language included. Errors are swallowed; false
-// when the file could not be written (it then keeps its previous content).
+// when the file could not be written (it then keeps its previous content). favouritesLoaded is false while
+// the catalogue's marks have not been read from the file (a load still running or broken off): its entries
+// then carry no marks, and writing them would wipe the stored favourites, so the section stays as stored.
 bool SaveSettings(const QString& iniFileName, const QWidget& window, const TDetailPanel& panel,
-                  const TCatalogue& catalogue);
+                  const TCatalogue& catalogue, bool favouritesLoaded = true);
 
 } // namespace Settings

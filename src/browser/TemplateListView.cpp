@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <utility>
+
 TTemplateListView::TTemplateListView(QWidget* parent) : QTreeView(parent)
 {
     setObjectName(QStringLiteral("vstList"));
@@ -136,19 +138,30 @@ void TTemplateListView::mouseMoveEvent(QMouseEvent* event)
     updateCursor(pos);
 }
 
+void TTemplateListView::mousePressEvent(QMouseEvent* event)
+{
+    // A double click whose release never came (a message box took it) must not swallow the next click.
+    m_inDoubleClick = false;
+    QTreeView::mousePressEvent(event);
+}
+
 void TTemplateListView::mouseReleaseEvent(QMouseEvent* event)
 {
     QTreeView::mouseReleaseEvent(event);
+    // The release that ends a double click is no second click: the star flips once, as for the first click.
+    const bool endsDoubleClick = std::exchange(m_inDoubleClick, false);
     const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton && inStarArea(pos))
+    if (event->button() == Qt::LeftButton && !endsDoubleClick && inStarArea(pos))
         emit starClicked(indexAt(pos).row());
 }
 
 void TTemplateListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_inDoubleClick = true;
         emit openRequested();
+    }
 }
 
 void TTemplateListView::leaveEvent(QEvent* event)

@@ -37,6 +37,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -52,5 +53,6 @@ private:
     TTemplateListModel* m_model = nullptr;
     std::function<QString()> m_emptyText;
     int m_hotRow = -1;
+    bool m_inDoubleClick = false;
     int m_rowHeight = 0;
 };

@@ -43,7 +43,10 @@ void TIniFile::setText(const QString& text)
 {
     m_sections.clear();
     TSection* current = nullptr;
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    // CR LF, LF and a CR alone all end a line, as in files written by other editors.
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    const QList<QStringView> lines = QStringView(normalised).split(u'\n');
     for (QStringView rawLine : lines) {
         const QStringView line = rawLine.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))

@@ -1,6 +1,7 @@
 #include "app/FrmBKView.h"
 #include "browser/CategoryTree.h"
 #include "browser/ClickLabel.h"
+#include "browser/DetailPanel.h"
 #include "browser/Dialogs.h"
 #include "browser/TemplateListModel.h"
 #include "browser/TemplateListView.h"
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -375,11 +377,16 @@ void TestWindow::focusFollowsFiltering()
     }
     TTemplateItem* table = model->item(tableRow);
     list->setCurrentIndex(model->index(tableRow, 1));
+    QTimer* detailTimer = m_window->detailPanel()->detailTimer();
+    QTRY_VERIFY(!detailTimer->isActive());
 
     auto* search = find<QLineEdit>("edSearch");
     search->setText(QStringLiteral("players"));
     QTRY_COMPARE(rows(), 2);
     QCOMPARE(model->item(list->currentIndex()), table); // kept
+    // The focus did not move, so the detail panel is not refilled (its preview page stays).
+    QCOMPARE(list->currentIndex().column(), 1);
+    QVERIFY(!detailTimer->isActive());
 
     search->setText(QStringLiteral("chance"));
     QTRY_COMPARE(rows(), 1);
@@ -439,8 +446,24 @@ void TestWindow::starColumnClicks()
     QCOMPARE(favourites(), 0); // below the last row
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rowRect.center().x(), rowRect.center().y()));
     QCOMPARE(favourites(), 0); // beside the star column
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, rowRect.center().y()));
+    const QPoint star(5, rowRect.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, star);
     QVERIFY(item->Favourite);
+
+    // A double click on the star arrives as press, release, press, double click, release: the star flips once
+    // (for the first click) and the template is opened.
+    QSignalSpy opens(list, &TTemplateListView::openRequested);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, star);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, star);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, star, list->viewport()->mapToGlobal(star), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &doubleClick);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, star);
+    QVERIFY(!item->Favourite);
+    QCOMPARE(opens.count(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, star);
+    QVERIFY(item->Favourite); // the next single click flips it again
+
     QTest::mouseClick(find<TClickLabel>("imgFavs"), Qt::LeftButton);
     QCOMPARE(rows(), 1);
     QCOMPARE(location(), QStringLiteral("Favorites"));
@@ -468,6 +491,20 @@ void TestWindow::headerPicturesTogglePages()
     QCOMPARE(welcome->pos(), home);
     QTest::mouseRelease(welcome, Qt::LeftButton, {}, QPoint(-5, -5));
     QCOMPARE(welcome->pos(), home);
+    QCOMPARE(page()->objectName(), QStringLiteral("tsData"));
+
+    // A double click (press, release, press, double click, release) is one click: the page toggles once.
+    const QPoint centre = welcome->rect().center();
+    QTest::mouseClick(welcome, Qt::LeftButton, {}, centre);
+    QTest::mousePress(welcome, Qt::LeftButton, {}, centre);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, centre, welcome->mapToGlobal(centre), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(welcome, &doubleClick);
+    QCOMPARE(welcome->pos(), home + QPoint(1, 1));
+    QTest::mouseRelease(welcome, Qt::LeftButton, {}, centre);
+    QCOMPARE(welcome->pos(), home);
+    QCOMPARE(page()->objectName(), QStringLiteral("tsWelcome"));
+    QTest::mouseClick(welcome, Qt::LeftButton, {}, centre);
     QCOMPARE(page()->objectName(), QStringLiteral("tsData"));
 }
 

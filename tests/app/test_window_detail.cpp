@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -85,6 +86,7 @@ private slots:
     void favouritesView();
     void settingsRoundTrip();
     void groupCaptionsArePadded();
+    void closingDuringLoadKeepsFavourites();
 
 private:
     template <typename T> T* find(const char* name) const
@@ -405,6 +407,27 @@ void TestWindowDetail::groupCaptionsArePadded()
     QCOMPARE(find<QGroupBox>("rgPaper")->title(), u" Paper size "_s);
     QCOMPARE(find<QGroupBox>("rgOrientation")->title(), u" Orientation "_s);
     QCOMPARE(find<QGroupBox>("gbFF")->title(), u" File format "_s);
+}
+
+void TestWindowDetail::closingDuringLoadKeepsFavourites()
+{
+    // The person closes the window while the catalogue still loads: its entries carry no marks yet, and the
+    // stored favourites must survive the closing save.
+    const QByteArray stored = "[Favorites.EN]\r\n0=s1\\t1\\301\\301-EN-s1-t1\r\n";
+    m_fixture->writeFile(u"brackora.ini"_s, stored);
+    m_window = std::make_unique<TfrmBKView>(m_fixture->programDir());
+    bool closed = false;
+    connect(find<QProgressBar>("pbLoad"), &QProgressBar::valueChanged, this, [this, &closed] {
+        if (!closed && !m_window->catalogue().Items.empty()) {
+            closed = true;
+            m_window->close();
+        }
+    });
+    m_window->show();
+    QTRY_VERIFY(closed);
+    QFile ini(m_fixture->programDir() + u"brackora.ini"_s);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QVERIFY(ini.readAll().contains(stored));
 }
 
 QTEST_MAIN(TestWindowDetail)

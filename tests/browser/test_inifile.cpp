@@ -48,6 +48,7 @@ void TestIniFile::reading_data()
         << QByteArray("  [ Main ]  \n  Left  =  10  \n") << u"Main"_s << u"Left"_s << u"10"_s;
     QTest::newRow("value after the first =") << QByteArray("[S]\nk=a=b\n") << u"S"_s << u"k"_s << u"a=b"_s;
     QTest::newRow("CR LF") << QByteArray("[S]\r\nk=v\r\nj=w\r\n") << u"S"_s << u"k"_s << u"v"_s;
+    QTest::newRow("CR alone") << QByteArray("[S]\rk=v\rj=w\r") << u"S"_s << u"j"_s << u"w"_s;
     QTest::newRow("comment is no key") << QByteArray("[S]\n;k=v\n") << u"S"_s << u";k"_s << QString();
     QTest::newRow("line before first section dropped") << QByteArray("k=v\n[S]\n") << u"S"_s << u"k"_s << QString();
     QTest::newRow("first of duplicate keys") << QByteArray("[S]\nk=1\nK=2\n") << u"S"_s << u"k"_s << u"1"_s;

@@ -27,6 +27,7 @@ private slots:
     void otherLetterCaseAndUnknownKept();
     void noCheckedFormatKeepsStoredOne();
     void windowRoundTrip();
+    void unloadedFavouritesKeepStoredSection();
     void formatTagSevenChecksPpt();
     void maximisedKeepsRestoredRectangle();
     void placementOffScreenIsBroughtBack();
@@ -183,6 +184,24 @@ void TestSettings::windowRoundTrip()
     QCOMPARE(panel.orientationIndex(), 1);
     QCOMPARE(panel.checkedFormatTag(), 6);
     QVERIFY(panel.formatButton(6)->isChecked());
+}
+
+void TestSettings::unloadedFavouritesKeepStoredSection()
+{
+    // A catalogue whose load broke off (or still runs) has entries but no marks yet.
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"brackora.ini"_s, "[Favorites.EN]\n0=s1\\t1\\1\\1-EN-s1-t1\n");
+    TCatalogue catalogue;
+    catalogue.AddItem()->FileBase = u"s1\\t1\\2\\2-EN-s1-t1"_s;
+    QWidget window;
+    TDetailPanel panel;
+    SetLangCode(u"EN"_s);
+    QVERIFY(Settings::SaveSettings(path, window, panel, catalogue, false));
+    QCOMPARE(TIniFile(path).readString(u"Favorites.EN"_s, u"0"_s), u"s1\\t1\\1\\1-EN-s1-t1"_s);
+    QCOMPARE(TIniFile(path).readString(u"Settings"_s, u"Language"_s), u"EN"_s);
+
+    QVERIFY(Settings::SaveSettings(path, window, panel, catalogue, true));
+    QVERIFY(!TIniFile(path).sectionExists(u"Favorites.EN"_s));
 }
 
 void TestSettings::formatTagSevenChecksPpt()
