@@ -1,4 +1,5 @@
 #include "app/FrmBKView.h"
+#include "WindowTestSupport.h"
 #include "browser/CategoryTree.h"
 #include "browser/ClickLabel.h"
 #include "browser/DetailPanel.h"
@@ -93,13 +94,7 @@ private slots:
     void closeDownRunsOnce();
 
 private:
-    template <typename T> T* find(const char* name) const
-    {
-        T* widget = m_window->findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no component %s", name);
-        return widget;
-    }
+    template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
     void startWindow();
     QString location() const { return find<QLabel>("lbWhere")->text(); }
     int rows() const { return m_window->listModel()->rowCount(); }
@@ -130,10 +125,7 @@ void TestWindow::startWindow()
 {
     if (m_fixture->programDir().isEmpty() || !QFile::exists(m_fixture->dataDir() + QStringLiteral("templates.xml")))
         writeFixture(*m_fixture);
-    m_window = std::make_unique<TfrmBKView>(m_fixture->programDir());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY(m_window->isStarted());
+    QVERIFY(WindowTest::Start(m_window, m_fixture->programDir()));
 }
 
 void TestWindow::clickNode(QTreeWidgetItem* node)

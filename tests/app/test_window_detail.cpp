@@ -1,4 +1,5 @@
 #include "app/FrmBKView.h"
+#include "WindowTestSupport.h"
 #include "browser/ClickLabel.h"
 #include "browser/DetailPanel.h"
 #include "browser/Dialogs.h"
@@ -89,13 +90,7 @@ private slots:
     void closingDuringLoadKeepsFavourites();
 
 private:
-    template <typename T> T* find(const char* name) const
-    {
-        T* object = m_window->findChild<T*>(QLatin1String(name));
-        if (!object)
-            qFatal("no component %s", name);
-        return object;
-    }
+    template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
     void startWindow();
     void showAll() { QTest::mouseClick(find<TClickLabel>("imgQAll"), Qt::LeftButton); }
     int rows() const { return m_window->listModel()->rowCount(); }
@@ -136,10 +131,7 @@ void TestWindowDetail::cleanup()
 
 void TestWindowDetail::startWindow()
 {
-    m_window = std::make_unique<TfrmBKView>(m_fixture->programDir());
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QTRY_VERIFY(m_window->isStarted());
+    QVERIFY(WindowTest::Start(m_window, m_fixture->programDir()));
 }
 
 int TestWindowDetail::rowOf(const QString& id, const QString& style) const
