@@ -470,7 +470,9 @@ QWidget* TfrmBKView::createAboutPage()
     mVer = named(new QPlainTextEdit(tsAbout), "mVer");
     mVer->setReadOnly(true);
     mVer->setFixedHeight(170);
-    mVer->setTabStopDistance(48);
+    // The statistics text aligns its values with one or two tabs per label, as authored for a memo whose
+    // tab stops fall between the widths of "Patterns:" and "Released:" at the 11 px interface font.
+    mVer->setTabStopDistance(52);
     mLic = named(new QPlainTextEdit(tsAbout), "mLic");
     mLic->setReadOnly(true);
     layout->addWidget(mVer);
