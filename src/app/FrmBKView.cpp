@@ -24,6 +24,7 @@
 #include <QCollator>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -318,10 +319,16 @@ void TfrmBKView::LoadCatalogue()
     m_model->detach();
 
     TLoadHooks hooks;
-    hooks.progress = [this](const QString& text, int done, int total) {
+    // A progress bar repaints at once on every new value, which costs more than reading an element; a few
+    // steps a second are all a person can see.
+    QElapsedTimer barShown;
+    hooks.progress = [this, &barShown](const QString& text, int done, int total) {
         lbStatItem->setText(text);
-        pbLoad->setRange(0, qMax(total, 1));
-        pbLoad->setValue(done);
+        if (!barShown.isValid() || barShown.elapsed() >= 40 || done == total) {
+            pbLoad->setRange(0, qMax(total, 1));
+            pbLoad->setValue(done);
+            barShown.start();
+        }
         QCoreApplication::processEvents();
     };
     hooks.loadFavourites = [this](TCatalogue& catalogue) {
