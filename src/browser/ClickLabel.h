@@ -39,6 +39,6 @@ private:
     TSmallImage m_image = TSmallImage::None;
     bool m_pressedLook = false;
     bool m_hoverUnderline = false;
-    bool m_pressed = false; // the pressed marker (the original kept it in Tag)
+    bool m_pressed = false; // the pressed marker: moved 1 px right and down while set
     bool m_inDoubleClick = false;
 };
