@@ -2,6 +2,7 @@
 // every iteration so that machine noise hits both alike. Reports the ratio filter / search.
 #include "browser/FilterRules.h"
 #include "browser/TemplateListModel.h"
+#include "browser/TemplateTexts.h"
 #include "support/TextSearch.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <numeric>
 
 namespace {
 
@@ -76,8 +78,50 @@ void BM_ApplyFilterVsSearchRows(benchmark::State& state)
     state.counters["visible"] = visible;
 }
 
+// A header click over a large list: the items are re-sorted by the clicked column with the tie-break,
+// against the floor of a stable sort of the same texts, made beforehand, by plain code-unit comparison.
+void BM_SortByColumn(benchmark::State& state)
+{
+    TCatalogue catalogue;
+    fillSynthetic(catalogue, int(state.range(0)));
+    TTemplateListModel model(catalogue);
+    model.attach(QStringLiteral("EN"), QStringLiteral("Template ID:"));
+    std::vector<QString> styles;
+    std::vector<QString> ties;
+    for (const auto& item : catalogue.Items) {
+        styles.push_back(item->Style.toLower());
+        ties.push_back(TemplateTexts::TieBreakKey(*item).toLower());
+    }
+    double sortTotal = 0;
+    double floorTotal = 0;
+    bool byStyle = false;
+    for (auto _ : state) {
+        byStyle = !byStyle;
+        auto start = std::chrono::steady_clock::now();
+        model.setSort(byStyle ? TTemplateListModel::ColStyle : TTemplateListModel::ColTemplate, Qt::AscendingOrder);
+        const double sortTime = seconds(start);
+
+        start = std::chrono::steady_clock::now();
+        std::vector<size_t> order(styles.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            const int result = byStyle ? styles[a].compare(styles[b]) : 0;
+            return (result != 0 ? result : ties[a].compare(ties[b])) < 0;
+        });
+        benchmark::DoNotOptimize(order.data());
+        floorTotal += seconds(start);
+        sortTotal += sortTime;
+        state.SetIterationTime(sortTime);
+    }
+    const double n = double(state.iterations());
+    state.counters["sort_ms"] = sortTotal / n * 1000;
+    state.counters["floor_ms"] = floorTotal / n * 1000;
+    state.counters["ratio"] = sortTotal / floorTotal;
+}
+
 } // namespace
 
+BENCHMARK(BM_SortByColumn)->Arg(100000)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyFilterVsSearchRows)->Arg(100000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

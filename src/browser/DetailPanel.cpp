@@ -32,21 +32,20 @@ constexpr int FormatPictureSize = 32;
 
 struct TFormatInfo
 {
-    const char16_t* name;
     const char16_t* hint;
     QColor colour;
 };
 
 // Indexed by Tag; the captions come from CatalogueCodes::FormatButtonCaptions.
 const std::array<TFormatInfo, TDetailPanel::FormatCount> FormatInfo{{
-    {u"PDF", u"Adobe Pdf", QColor(0xC6, 0x28, 0x28)},
-    {u"EPS", u"Adobe Eps", QColor(0xE6, 0x7E, 0x22)},
-    {u"SVG", u"SVG (Scalable Vector Graphic)", QColor(0x2E, 0x9E, 0x4F)},
-    {u"ODG", u"OpenOffice Draw", QColor(0xB8, 0x86, 0x0B)},
-    {u"ODT", u"OpenOffice Write", QColor(0x1F, 0x6F, 0xB5)},
-    {u"ODP", u"OpenOffice Impress", QColor(0xD3, 0x54, 0x00)},
-    {u"DOC", u"Microsoft Office Word", QColor(0x2B, 0x57, 0x9A)},
-    {u"PPT", u"Microsoft Office PowerPoint", QColor(0xB7, 0x47, 0x2A)},
+    {u"Adobe Pdf", QColor(0xC6, 0x28, 0x28)},
+    {u"Adobe Eps", QColor(0xE6, 0x7E, 0x22)},
+    {u"SVG (Scalable Vector Graphic)", QColor(0x2E, 0x9E, 0x4F)},
+    {u"OpenOffice Draw", QColor(0xB8, 0x86, 0x0B)},
+    {u"OpenOffice Write", QColor(0x1F, 0x6F, 0xB5)},
+    {u"OpenOffice Impress", QColor(0xD3, 0x54, 0x00)},
+    {u"Microsoft Office Word", QColor(0x2B, 0x57, 0x9A)},
+    {u"Microsoft Office PowerPoint", QColor(0xB7, 0x47, 0x2A)},
 }};
 
 // Open and Save as examine the format buttons in this order of Tags: PDF, EPS, SVG, DOC, PPT, ODG, ODP, ODT.

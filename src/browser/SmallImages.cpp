@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 
 #include <cmath>
 
@@ -209,9 +210,12 @@ class TPaintedIconEngine final : public QIconEngine
 public:
     explicit TPaintedIconEngine(TSmallImage image) : m_image(image) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    // The list paints a star in every visible row: drawing a cached pixmap at the device's density looks the
+    // same as repainting the antialiased design each time and costs a copy.
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
-        PaintSmallImage(*painter, m_image, rect, mode != QIcon::Disabled);
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, scaledPixmap(rect.size(), mode, state, scale));
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
@@ -221,11 +225,24 @@ public:
 
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
     {
-        QPixmap pixmap(size * scale);
+        const bool enabled = mode != QIcon::Disabled;
+        const QString key = QStringLiteral("brackora-small-%1-%2x%3@%4-%5")
+                                .arg(int(m_image))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(scale)
+                                .arg(int(enabled));
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        pixmap = QPixmap(size * scale);
         pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        PaintSmallImage(painter, m_image, QRectF(QPointF(0, 0), QSizeF(size)), mode != QIcon::Disabled);
+        {
+            QPainter painter(&pixmap);
+            PaintSmallImage(painter, m_image, QRectF(QPointF(0, 0), QSizeF(size)), enabled);
+        }
+        QPixmapCache::insert(key, pixmap);
         return pixmap;
     }
 

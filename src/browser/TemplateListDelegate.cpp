@@ -24,7 +24,10 @@ int drawLine(QPainter* painter, const QRect& rect, const QString& text, const QF
 
 } // namespace
 
-TTemplateListDelegate::TTemplateListDelegate(TTemplateListView* view) : QStyledItemDelegate(view), m_view(view) {}
+TTemplateListDelegate::TTemplateListDelegate(TTemplateListView* view)
+    : QStyledItemDelegate(view), m_view(view), m_favourite(SmallImageIcon(TSmallImage::Favourite)),
+      m_hotStar(SmallImageIcon(TSmallImage::FavouriteGrey))
+{}
 
 void TTemplateListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -50,17 +53,17 @@ void TTemplateListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     }
 
     if (index.column() == TTemplateListModel::ColStar) {
-        TSmallImage image = TSmallImage::None;
+        const QIcon* star = nullptr;
         if (item->Favourite)
-            image = TSmallImage::Favourite;
+            star = &m_favourite;
         else if (m_view && m_view->hotRow() == index.row())
-            image = TSmallImage::FavouriteGrey;
-        if (image != TSmallImage::None) {
+            star = &m_hotStar;
+        if (star) {
             const QSize size(16, 16);
             const QRect target(option.rect.left() + (option.rect.width() - size.width()) / 2,
                                option.rect.top() + (option.rect.height() - size.height()) / 2, size.width(),
                                size.height());
-            SmallImageIcon(image).paint(painter, target);
+            star->paint(painter, target);
         }
         painter->restore();
         return;

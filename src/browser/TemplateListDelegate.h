@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QStyledItemDelegate>
 
 class TTemplateListView;
@@ -23,4 +24,6 @@ public:
 
 private:
     TTemplateListView* m_view;
+    const QIcon m_favourite;
+    const QIcon m_hotStar;
 };

@@ -185,17 +185,7 @@ void TTemplateListModel::beginFilter() {}
 
 void TTemplateListModel::endFilter()
 {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<const TTemplateItem*> items;
-    items.reserve(size_t(before.size()));
-    for (const QModelIndex& index : before)
-        items.push_back(item(index));
-    if (m_sortDirty)
-        sortItems();
-    rebuildVisible();
-    updatePersistent(before, items);
-    emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+    relayout(QAbstractItemModel::NoLayoutChangeHint, m_sortDirty);
 }
 
 void TTemplateListModel::setSort(int column, Qt::SortOrder order)
@@ -208,16 +198,22 @@ void TTemplateListModel::setSort(int column, Qt::SortOrder order)
         m_sortDirty = false;
         return;
     }
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    relayout(QAbstractItemModel::VerticalSortHint, true);
+}
+
+void TTemplateListModel::relayout(QAbstractItemModel::LayoutChangeHint hint, bool sort)
+{
+    emit layoutAboutToBeChanged({}, hint);
     const QModelIndexList before = persistentIndexList();
     std::vector<const TTemplateItem*> items;
     items.reserve(size_t(before.size()));
     for (const QModelIndex& index : before)
         items.push_back(item(index));
-    sortItems();
+    if (sort)
+        sortItems();
     rebuildVisible();
     updatePersistent(before, items);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit layoutChanged({}, hint);
 }
 
 void TTemplateListModel::updatePersistent(const QModelIndexList& before, const std::vector<const TTemplateItem*>& items)
@@ -256,35 +252,35 @@ void TTemplateListModel::sortItems()
         return;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QString> keys(count);
-    std::vector<QString> ties(count);
+    // Sort keys are made once per item and compare like the collator does, at a fraction of its cost per
+    // comparison; a sort makes n log n comparisons. Qt's keys ignore the case setting in the C locale (its
+    // compare does not), so the texts are lower-cased first, which changes nothing where the case is ignored.
+    const auto sortKey = [&collator](const QString& text) { return collator.sortKey(text.toLower()); };
+    const int column = m_sortColumn;
+    const bool byText = column != ColStar && column != ColTemplate;
+    std::vector<QCollatorSortKey> keys;
+    std::vector<QCollatorSortKey> ties;
+    keys.reserve(byText ? count : 0);
+    ties.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const TTemplateItem& it = *items[i];
-        ties[i] = TemplateTexts::TieBreakKey(it);
-        switch (m_sortColumn) {
-        case ColStyle:
-            keys[i] = it.Style;
-            break;
-        case ColTheme:
-            keys[i] = it.Theme;
-            break;
-        case ColTags:
-            keys[i] = TemplateTexts::TagsKey(it);
-            break;
-        default:
-            break;
-        }
+        ties.push_back(sortKey(TemplateTexts::TieBreakKey(it)));
+        if (column == ColStyle)
+            keys.push_back(sortKey(it.Style));
+        else if (column == ColTheme)
+            keys.push_back(sortKey(it.Theme));
+        else if (column == ColTags)
+            keys.push_back(sortKey(TemplateTexts::TagsKey(it)));
     }
     const bool descending = m_sortOrder == Qt::DescendingOrder;
-    const int column = m_sortColumn;
     auto compare = [&](size_t a, size_t b) {
         int result = 0;
         if (column == ColStar)
             result = int(items[b]->Favourite) - int(items[a]->Favourite);
-        else if (column != ColTemplate)
-            result = collator.compare(keys[a], keys[b]);
+        else if (byText)
+            result = keys[a].compare(keys[b]);
         if (result == 0)
-            result = collator.compare(ties[a], ties[b]);
+            result = ties[a].compare(ties[b]);
         return descending ? -result : result;
     };
     std::vector<size_t> order(count);

@@ -68,6 +68,9 @@ private:
     class TItemRows;
     friend class TItemRows;
 
+    // Re-sorts (when asked) and rebuilds the visible rows inside one layout change, keeping the view's
+    // persistent indices (focus, selection) on their items.
+    void relayout(QAbstractItemModel::LayoutChangeHint hint, bool sort);
     void rebuildVisible();
     void rebuildTexts();
     void sortItems();

@@ -136,11 +136,13 @@ TTemplateItem* TCatalogue::FindByFileBase(const QString& fileBase) const
     return nullptr;
 }
 
+// Runs for every item when the list texts are built, so it compares views instead of splitting each line.
 static QString idOfDisplayName(const QStringList& lines, const QString& displayName)
 {
     for (const QString& line : lines) {
-        if (LineDisplayName(line) == displayName)
-            return LineId(line);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && QStringView(line).sliced(eq + 1) == displayName)
+            return line.left(eq);
     }
     return {};
 }
