@@ -16,12 +16,12 @@
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
 #include "support/ShellOpen.h"
+#include "support/TextSearch.h"
 #include "support/VersionInfo.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCollator>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,10 +60,7 @@ QTimer* singleShotTimer(QObject* parent, const char* name, int interval)
 
 QStringList sortedCaseBlind(QStringList names)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(names.begin(), names.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    TextSearch::SortCaseBlind(names);
     return names;
 }
 

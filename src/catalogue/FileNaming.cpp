@@ -1,8 +1,8 @@
 #include "catalogue/FileNaming.h"
 
 #include "support/FileUtils.h"
+#include "support/TextSearch.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -233,11 +233,7 @@ QStringList ListPages(const QString& seriesPrefix)
         std::max(seriesPrefix.lastIndexOf(QLatin1Char('/')), seriesPrefix.lastIndexOf(QDir::separator())) + 1;
     QStringList pages;
     FileUtils::FindFiles(seriesPrefix.left(cut), pages, seriesPrefix.mid(cut) + QStringLiteral("*.gif"));
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::stable_sort(pages.begin(), pages.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    TextSearch::SortCaseBlind(pages);
     return pages;
 }
 

@@ -1,5 +1,7 @@
 #include "support/TextSearch.h"
 
+#include <QCollator>
+
 #include <algorithm>
 
 namespace {
@@ -111,6 +113,14 @@ bool ContainsAllWordsLowered(QStringView loweredText, const QStringList& tokens)
             return false;
     }
     return true;
+}
+
+void SortCaseBlind(QStringList& texts)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(texts.begin(), texts.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
 
 } // namespace TextSearch

@@ -18,6 +18,9 @@ bool ContainsAllWords(QStringView text, const QStringList& tokens);
 // The same test on a text that is already lower-cased (the cached form lists keep).
 bool ContainsAllWordsLowered(QStringView loweredText, const QStringList& tokens);
 
+// Stable sort ignoring letter case with the user's collation (digits compare as characters).
+void SortCaseBlind(QStringList& texts);
+
 } // namespace TextSearch
 
 // A list whose rows the search can show and hide.
