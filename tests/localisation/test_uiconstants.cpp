@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-// Keeps the suite non-empty while the window grows; checks the built-in defaults of the UI constants.
-class TestSmoke : public QObject
+// The built-in defaults of the UI constants.
+class TestUIConstants : public QObject
 {
     Q_OBJECT
 private slots:
@@ -14,5 +14,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSmoke)
-#include "test_smoke.moc"
+QTEST_GUILESS_MAIN(TestUIConstants)
+#include "test_uiconstants.moc"
