@@ -1,8 +1,8 @@
 // ApplyFilter's pass over the real list model against SearchRows alone over the same rows, interleaved in
 // every iteration so that machine noise hits both alike. Reports the ratio filter / search.
-#include "browser/FilterRules.h"
-#include "browser/TemplateListModel.h"
-#include "browser/TemplateTexts.h"
+#include "browser/list/FilterRules.h"
+#include "browser/list/TemplateListModel.h"
+#include "browser/list/TemplateTexts.h"
 #include "support/TextSearch.h"
 
 #include <QApplication>

@@ -1,23 +1,26 @@
 #include "app/FrmBKView.h"
+#include "browser/Colours.h"
 
-#include "browser/CategoryTree.h"
-#include "browser/ClickLabel.h"
-#include "browser/DetailPanel.h"
-#include "browser/Dialogs.h"
-#include "browser/Favourites.h"
-#include "browser/FilterRules.h"
 #include "browser/InterfaceFont.h"
-#include "browser/Settings.h"
-#include "browser/TemplateCommands.h"
-#include "browser/TemplateListModel.h"
-#include "browser/TemplateListView.h"
+#include "browser/WindowPlacement.h"
+#include "browser/detail/DetailPanel.h"
+#include "browser/detail/TemplateCommands.h"
+#include "browser/list/CategoryTree.h"
+#include "browser/list/FilterRules.h"
+#include "browser/list/TemplateListModel.h"
+#include "browser/list/TemplateListView.h"
 #include "catalogue/CatalogueLoader.h"
+#include "localisation/LangCode.h"
 #include "localisation/UIConstants.h"
+#include "settings/Favourites.h"
+#include "settings/Settings.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
 #include "support/ShellOpen.h"
 #include "support/TextSearch.h"
 #include "support/VersionInfo.h"
+#include "support/widgets/ClickLabel.h"
+#include "support/widgets/Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -97,7 +100,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     setFont(InterfaceFont());
     setWindowTitle(UIConstants::app_title);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x15, 0x1D, 0x3D));
+    pal.setColor(QPalette::Window, Colours::Navy);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -211,13 +214,32 @@ void TfrmBKView::TimerStartTimer()
 
 void TfrmBKView::LoadSettings()
 {
-    Settings::LoadSettings(m_iniFileName, *this, *pDetail);
+    const TIniFile ini(m_iniFileName);
+    Settings::TSettingsState state = currentSettings();
+    Settings::ReadSettings(ini, state, WindowPlacement::WorkArea(*this).size());
+    WindowPlacement::ApplyPlacement(*this, state.placement);
+    SetLangCode(state.language);
+    pDetail->setPaperIndex(state.paperSize);
+    pDetail->setOrientationIndex(state.paperOrient);
+    if (state.formatTag >= 0)
+        pDetail->checkFormatTag(state.formatTag);
 }
 
 void TfrmBKView::SaveSettings()
 {
     // Closing always completes: a settings file that cannot be written keeps its previous content.
-    Settings::SaveSettings(m_iniFileName, *this, *pDetail, m_catalogue, m_favouritesLoaded);
+    Settings::StoreSettings(m_iniFileName, currentSettings(), m_catalogue, m_favouritesLoaded);
+}
+
+Settings::TSettingsState TfrmBKView::currentSettings() const
+{
+    Settings::TSettingsState state;
+    state.placement = WindowPlacement::CurrentPlacement(*this);
+    state.language = LangCode();
+    state.paperSize = pDetail->paperIndex();
+    state.paperOrient = pDetail->orientationIndex();
+    state.formatTag = pDetail->checkedFormatTag();
+    return state;
 }
 
 void TfrmBKView::loadLanguagePictures()
@@ -493,23 +515,17 @@ void TfrmBKView::imgBracketClick(QObject* sender)
         cbKind->setEditText(key);
     } else if (sender == tvCats) {
         if (QTreeWidgetItem* node = tvCats->currentItem()) {
-            switch (TCategoryTree::nodeLevel(node)) {
-            case 0:
-                m_kindCaption = node->text(0);
-                cbKind->setEditText(TCategoryTree::nodeKey(node));
-                break;
-            case 1:
-                cbKind->setToolTip(TCategoryTree::nodeKey(node));
-                m_kindCaption = node->parent()->text(0);
-                cbKind->setEditText(TCategoryTree::nodeKey(node->parent()));
-                break;
-            default:
-                cbTag->setEditText(TCategoryTree::nodeKey(node));
-                cbKind->setToolTip(TCategoryTree::nodeKey(node->parent()));
-                m_kindCaption = node->parent()->parent()->text(0);
-                cbKind->setEditText(TCategoryTree::nodeKey(node->parent()->parent()));
-                break;
+            QStringList keysFromKind;
+            QTreeWidgetItem* kind = node;
+            for (QTreeWidgetItem* up = node; up; up = up->parent()) {
+                keysFromKind.prepend(TCategoryTree::nodeKey(up));
+                kind = up;
             }
+            const TCategoryConditions conditions = CategoryConditions(keysFromKind);
+            m_kindCaption = kind->text(0);
+            cbKind->setEditText(conditions.kind);
+            cbKind->setToolTip(conditions.group);
+            cbTag->setEditText(conditions.tag);
         }
     }
     ApplyFilter();
@@ -731,12 +747,18 @@ void TfrmBKView::sbOpenClick()
 {
     // Double click and Enter arrive here whatever the state of the buttons, so the row is checked again.
     if (const TTemplateItem* item = focusedVisibleItem())
-        TemplateCommands::OpenTemplate(pDetail->templateChoice(item, m_dataDir), this);
+        showCommandOutcome(TemplateCommands::OpenTemplate(pDetail->templateChoice(item, m_dataDir)));
 }
 
 void TfrmBKView::sbSaveClick()
 {
     if (const TTemplateItem* item = focusedVisibleItem())
-        TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this,
-                                         TemplateCommands::DefaultSaveTitle);
+        showCommandOutcome(TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this,
+                                                            TemplateCommands::DefaultSaveTitle));
+}
+
+void TfrmBKView::showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome)
+{
+    if (!outcome.message.isEmpty())
+        CurrentMessageBox().show(this, UIConstants::app_title, outcome.message);
 }

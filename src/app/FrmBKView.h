@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "settings/Settings.h"
 
 #include <QWidget>
 
@@ -22,6 +23,9 @@ class TDetailPanel;
 class TTemplateListModel;
 class TTemplateListView;
 struct TFilterConditions;
+namespace TemplateCommands {
+struct TCommandOutcome;
+}
 
 // The browser's main window: header, sidebar with the category tree and the filter boxes, the four pages
 // (progress, welcome, About, data) and the footer; the start sequence that loads the catalogue of the
@@ -77,6 +81,7 @@ private:
     void TimerStartTimer();
     void LoadSettings();
     void SaveSettings();
+    Settings::TSettingsState currentSettings() const;
     void loadLanguagePictures();
     void loadLicence();
     QString releasedText() const;
@@ -113,6 +118,7 @@ private:
     TTemplateItem* focusedVisibleItem() const;
     void sbOpenClick();
     void sbSaveClick();
+    void showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome);
 
     QString m_programDir;
     QString m_iniFileName;

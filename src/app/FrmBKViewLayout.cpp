@@ -1,13 +1,14 @@
 // Builds the window's components. Every component carries its name as objectName, so the language files
 // and the tests reach it by name.
 #include "app/FrmBKView.h"
+#include "browser/Colours.h"
 
-#include "browser/CategoryTree.h"
-#include "browser/ClickLabel.h"
-#include "browser/DetailPanel.h"
 #include "browser/SmallImages.h"
-#include "browser/TemplateListModel.h"
-#include "browser/TemplateListView.h"
+#include "browser/detail/DetailPanel.h"
+#include "browser/list/CategoryTree.h"
+#include "browser/list/TemplateListModel.h"
+#include "browser/list/TemplateListView.h"
+#include "support/widgets/ClickLabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,10 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor NavyColour(0x15, 0x1D, 0x3D);
-const QColor MainColour(0x78, 0x8F, 0xB1);
-const QColor LinkColour(0xAA, 0xBB, 0xD5);
 
 template <typename T> T* named(T* widget, const char* name)
 {
@@ -102,7 +99,7 @@ void TfrmBKView::createLayout()
     middle->setSpacing(0);
     middle->addWidget(createSidebar());
     middle->addWidget(createMain(), 1);
-    QWidget* pRight = panel(this, "pRight", NavyColour);
+    QWidget* pRight = panel(this, "pRight", Colours::Navy);
     pRight->setFixedWidth(12);
     middle->addWidget(pRight);
     root->addLayout(middle, 1);
@@ -118,7 +115,7 @@ void TfrmBKView::createLayout()
 
 QWidget* TfrmBKView::createHeader()
 {
-    pHead = panel(this, "pHead", NavyColour);
+    pHead = panel(this, "pHead", Colours::Navy);
     pHead->setFixedHeight(120);
 
     imgTitle = named(new QLabel(pHead), "imgTitle");
@@ -128,8 +125,8 @@ QWidget* TfrmBKView::createHeader()
 
     shpPath = named(new QWidget(pHead), "shpPath");
     shpPath->setGeometry(175, 97, 40, 25);
-    shpPath->setStyleSheet(QStringLiteral("#shpPath { background: #4E6587; border: 1px solid #788FB1; "
-                                          "border-radius: 6px; }"));
+    shpPath->setStyleSheet(QStringLiteral("#shpPath { background: %1; border: 1px solid %2; border-radius: 6px; }")
+                               .arg(Colours::Highlight.name(), Colours::Main.name()));
     shpPath->setAttribute(Qt::WA_StyledBackground);
 
     lbWhere = label(pHead, "lbWhere", QString());
@@ -149,7 +146,7 @@ QWidget* TfrmBKView::createHeader()
     auto headerButton = [this](const char* name, TSmallImage image, const QString& hint) {
         auto* button = named(new TClickLabel(pHead), name);
         button->setFixedSize(48, 48);
-        button->setSmallImage(image);
+        button->setIcon(SmallImageIcon(image));
         button->setToolTip(hint);
         button->setCursor(Qt::PointingHandCursor);
         button->setPressedLook(true);
@@ -177,7 +174,7 @@ void TfrmBKView::layoutHeader()
 
 QWidget* TfrmBKView::createFooter()
 {
-    QWidget* pFoot = panel(this, "pFoot", NavyColour);
+    QWidget* pFoot = panel(this, "pFoot", Colours::Navy);
     pFoot->setFixedHeight(65);
     auto* outer = new QVBoxLayout(pFoot);
     outer->setContentsMargins(12, 0, 12, 0);
@@ -219,16 +216,16 @@ QWidget* TfrmBKView::createFooter()
     languages->setSpacing(4);
     auto* imgLngEN = named(new TClickLabel(pFoot), "imgLngEN");
     imgLngEN->setFixedSize(16, 11);
-    imgLngEN->setSmallImage(TSmallImage::FlagEN);
+    imgLngEN->setIcon(SmallImageIcon(TSmallImage::FlagEN));
     imgLngEN->setCursor(Qt::PointingHandCursor);
-    auto* lbLngEN = link(pFoot, "lbLngEN", QStringLiteral("English"), LinkColour);
+    auto* lbLngEN = link(pFoot, "lbLngEN", QStringLiteral("English"), Colours::Link);
     lbLngEN->setToolTip(QStringLiteral("EN"));
     auto* Label29 = label(pFoot, "Label29", QStringLiteral("|"), Qt::gray);
-    auto* lbLngCS = link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), LinkColour);
+    auto* lbLngCS = link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), Colours::Link);
     lbLngCS->setToolTip(QStringLiteral("CS"));
     auto* imgLngCS = named(new TClickLabel(pFoot), "imgLngCS");
     imgLngCS->setFixedSize(16, 11);
-    imgLngCS->setSmallImage(TSmallImage::FlagCS);
+    imgLngCS->setIcon(SmallImageIcon(TSmallImage::FlagCS));
     imgLngCS->setCursor(Qt::PointingHandCursor);
     for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN, Label29, lbLngCS, imgLngCS})
         languages->addWidget(widget, 0, Qt::AlignTop);
@@ -240,7 +237,7 @@ QWidget* TfrmBKView::createFooter()
 
     imgLogo = named(new TClickLabel(pFoot), "imgLogo");
     imgLogo->setFixedSize(109, 43);
-    imgLogo->setSmallImage(TSmallImage::MakerLogo);
+    imgLogo->setIcon(SmallImageIcon(TSmallImage::MakerLogo));
     imgLogo->setCursor(Qt::PointingHandCursor);
     imgLogo->setToolTip(lbweb->toolTip());
     row->addWidget(imgLogo, 0, Qt::AlignTop);
@@ -251,20 +248,20 @@ QWidget* TfrmBKView::createFooter()
 
 QWidget* TfrmBKView::createSidebar()
 {
-    QWidget* pSidebar = panel(this, "pSidebar", NavyColour);
+    QWidget* pSidebar = panel(this, "pSidebar", Colours::Navy);
     pSidebar->setFixedWidth(175);
     auto* column = new QVBoxLayout(pSidebar);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    QWidget* pCats = panel(pSidebar, "pCats", NavyColour);
+    QWidget* pCats = panel(pSidebar, "pCats", Colours::Navy);
     auto* catsLayout = new QVBoxLayout(pCats);
     catsLayout->setContentsMargins(4, 4, 2, 4);
     tvCats = new TCategoryTree(pCats);
     catsLayout->addWidget(tvCats);
     column->addWidget(pCats, 1);
 
-    QWidget* pSearch = panel(pSidebar, "pSearch", NavyColour);
+    QWidget* pSearch = panel(pSidebar, "pSearch", Colours::Navy);
     pSearch->setFixedHeight(183);
     auto* form = new QVBoxLayout(pSearch);
     form->setContentsMargins(8, 4, 8, 8);
@@ -313,7 +310,7 @@ QWidget* TfrmBKView::createSidebar()
 
 QWidget* TfrmBKView::createMain()
 {
-    QWidget* pMain = panel(this, "pMain", MainColour);
+    QWidget* pMain = panel(this, "pMain", Colours::Main);
     auto* layout = new QVBoxLayout(pMain);
     layout->setContentsMargins(8, 2, 8, 10);
     pcMain = named(new QStackedWidget(pMain), "pcMain");

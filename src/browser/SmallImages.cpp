@@ -1,4 +1,5 @@
 #include "browser/SmallImages.h"
+#include "browser/Colours.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -132,7 +133,7 @@ void paintDesign(QPainter& p, TSmallImage image)
         house.lineTo(3.2, 7.8);
         house.lineTo(1.4, 7.8);
         house.closeSubpath();
-        p.setPen(QPen(QColor(0xAA, 0xBB, 0xD5), 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(Colours::Link, 0.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::white);
         p.drawPath(house);
         break;
@@ -141,11 +142,11 @@ void paintDesign(QPainter& p, TSmallImage image)
         paintStar(p, {8, 8.7}, 7.2, gold, QColor(0xFF, 0xE6, 0x8A));
         break;
     case TSmallImage::HeaderAbout: {
-        p.setPen(QPen(QColor(0xAA, 0xBB, 0xD5), 0.6));
+        p.setPen(QPen(Colours::Link, 0.6));
         p.setBrush(Qt::white);
         p.drawEllipse(QPointF(8, 8), 6.8, 6.8);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x15, 0x1D, 0x3D));
+        p.setBrush(Colours::Navy);
         p.drawEllipse(QPointF(8, 4.7), 1.1, 1.1);
         p.drawRoundedRect(QRectF(7.05, 6.7, 1.9, 6), 0.6, 0.6);
         break;
@@ -180,7 +181,7 @@ void paintDesign(QPainter& p, TSmallImage image)
     }
     case TSmallImage::MakerLogo: {
         // A bracket drawn in lines beside the maker's name.
-        p.setPen(QPen(QColor(0xAA, 0xBB, 0xD5), 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(QPen(Colours::Link, 2.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         p.drawLine(QPointF(3, 8), QPointF(12, 8));
         p.drawLine(QPointF(3, 19), QPointF(12, 19));

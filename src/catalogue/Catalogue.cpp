@@ -52,35 +52,23 @@ int FormatCode(QStringView formatName)
 
 namespace {
 
-constexpr int availIndex(int orient, int paper, int format)
-{
-    return orient * CatalogueCodes::PaperCount * CatalogueCodes::FormatCount + paper * CatalogueCodes::FormatCount +
-           format;
-}
-
 constexpr bool availInRange(int orient, int paper, int format)
 {
     return orient >= 0 && orient < CatalogueCodes::OrientCount && paper >= 0 && paper < CatalogueCodes::PaperCount &&
            format >= 0 && format < CatalogueCodes::FormatCount;
 }
 
-QString& langCodeStorage()
-{
-    static QString code = QStringLiteral("EN");
-    return code;
-}
-
 } // namespace
 
 bool TTemplateItem::AvailAt(int orient, int paper, int format) const
 {
-    return availInRange(orient, paper, format) && Avail[availIndex(orient, paper, format)];
+    return availInRange(orient, paper, format) && Avail[CatalogueCodes::AvailIndex(orient, paper, format)];
 }
 
 void TTemplateItem::SetAvail(int orient, int paper, int format, bool value)
 {
     if (availInRange(orient, paper, format))
-        Avail[availIndex(orient, paper, format)] = value;
+        Avail[CatalogueCodes::AvailIndex(orient, paper, format)] = value;
 }
 
 int TCatNode::Level() const
@@ -176,14 +164,4 @@ QString LineDisplayName(const QString& line)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     return eq < 0 ? QString() : line.mid(eq + 1);
-}
-
-const QString& LangCode()
-{
-    return langCodeStorage();
-}
-
-void SetLangCode(const QString& code)
-{
-    langCodeStorage() = code;
 }

@@ -18,7 +18,25 @@ inline constexpr int DefaultPaper = 1; // A4
 
 extern const std::array<QStringView, OrientCount> OrientMarks; // "", "-L"
 extern const std::array<QStringView, PaperCount> PaperNames;   // "A3" ... "Legal", ""
-extern const std::array<QStringView, FormatCount> FormatExts;  // "pdf" "eps" "svg" "doc" "ppt" "odg" "odt" "odp"
+
+// The eight formats come in three orders, each fixed by something outside this code, so none can be
+// derived from another:
+// - the format code (FormatExts): the index of the availability flags and of file-name extensions, the
+//   order in which the catalogue's files are probed;
+// - the button Tag (FormatButtonCaptions): the number stored as "FileFormat" in existing settings files;
+// - the command order (FormatCommandOrder, Tags): the order in which Open and Save as pick the first
+//   usable format, and in which the export lists the formats.
+extern const std::array<QStringView, FormatCount> FormatExts; // "pdf" "eps" "svg" "doc" "ppt" "odg" "odt" "odp"
+extern const std::array<QStringView, FormatCount>
+    FormatButtonCaptions; // "PDF" "EPS" "SVG" "ODG" "ODT" "ODP" "DOC" "PPT"
+inline constexpr std::array<int, FormatCount> FormatCommandOrder{0, 1, 2, 6,
+                                                                 7, 3, 5, 4}; // PDF EPS SVG DOC PPT ODG ODP ODT
+
+// The index of TTemplateItem::Avail for a variant; the flags are [orientation][paper][format].
+constexpr int AvailIndex(int orient, int paper, int format)
+{
+    return (orient * PaperCount + paper) * FormatCount + format;
+}
 
 // The paper item texts as the detail panel lists them; the last is the localised screen name.
 QStringList PaperItems(const QString& screenText);
@@ -26,9 +44,6 @@ QStringList PaperItems(const QString& screenText);
 // screenText is the current value of the str_screen UI constant.
 int PaperCode(const QString& paperText, const QString& screenText);
 int FormatCode(QStringView formatName);
-
-// The format radio buttons' Tag numbering (stored in the settings) mapped to captions, in Tag order.
-extern const std::array<QStringView, FormatCount> FormatButtonCaptions; // "PDF","EPS","SVG","ODG","ODT","ODP","DOC","PPT"
 
 } // namespace CatalogueCodes
 
@@ -95,7 +110,7 @@ public:
     std::vector<std::unique_ptr<TCatNode>> Kinds;
     QStringList StyleList; // "id=display name", file order
     QStringList ThemeList;
-    QStringList TagNames;  // distinct (case-blind) sub-group and template names, first form met, load order
+    QStringList TagNames; // distinct (case-blind) sub-group and template names, first form met, load order
 
     int TemplateFileCount = 0;
     int PatternCount = 0;
@@ -106,7 +121,3 @@ public:
 // The id of an "id=display name" line: everything before the first "=".
 QString LineId(const QString& line);
 QString LineDisplayName(const QString& line);
-
-// The current language code ("EN" until settings or a language switch say otherwise).
-const QString& LangCode();
-void SetLangCode(const QString& code);

@@ -22,11 +22,6 @@ namespace {
 
 constexpr int SlotCount = OrientCount * PaperCount * FormatCount;
 
-constexpr int slotOf(int orient, int paper, int format)
-{
-    return orient * PaperCount * FormatCount + paper * FormatCount + format;
-}
-
 constexpr bool isSeriesFormat(int format)
 {
     return format == 1 || format == 2; // eps, svg
@@ -73,7 +68,7 @@ int parseVariant(std::string_view rest)
     rest.remove_prefix(1);
     for (int f = 0; f < FormatCount; ++f) {
         if (rest == ExtBytes[f])
-            return series == isSeriesFormat(f) ? slotOf(orient, paper, f) : -1;
+            return series == isSeriesFormat(f) ? AvailIndex(orient, paper, f) : -1;
     }
     return -1;
 }
@@ -101,10 +96,10 @@ int finishAvailability(TTemplateItem& item)
         for (int p = 0; p < PaperCount; ++p) {
             for (int f = 0; f < FormatCount; ++f) {
                 if (o == 1 && p == ScreenPaper) {
-                    item.Avail[slotOf(1, p, f)] = item.Avail[slotOf(0, p, f)];
+                    item.Avail[AvailIndex(1, p, f)] = item.Avail[AvailIndex(0, p, f)];
                     continue;
                 }
-                if (item.Avail[slotOf(o, p, f)])
+                if (item.Avail[AvailIndex(o, p, f)])
                     ++count;
             }
         }
@@ -191,7 +186,7 @@ int CheckAvailabilityByProbe(const QString& dataDir, TTemplateItem& item)
                     exists = fileExists(stem % u"#1." % FormatExts[f]) || fileExists(stem % u"#01." % FormatExts[f]);
                 else
                     exists = fileExists(stem % u'.' % FormatExts[f]);
-                item.Avail[slotOf(o, p, f)] = exists;
+                item.Avail[AvailIndex(o, p, f)] = exists;
             }
         }
     }

@@ -56,25 +56,6 @@ TShellOverride::~TShellOverride()
     SetShell(m_previous);
 }
 
-bool TRecordingShell::open(const QString& target, QString& errorText)
-{
-    m_targets.append(target);
-    const QPair<bool, QString> answer = m_queue.isEmpty() ? m_fixed : m_queue.takeFirst();
-    if (!answer.first)
-        errorText = answer.second;
-    return answer.first;
-}
-
-void TRecordingShell::setAnswer(bool accepted, const QString& errorText)
-{
-    m_fixed = {accepted, errorText};
-}
-
-void TRecordingShell::queueAnswer(bool accepted, const QString& errorText)
-{
-    m_queue.append({accepted, errorText});
-}
-
 bool ShellOpen(const QString& file, const QString& parameters, const QString& verb, const QString& workingFolder,
                int showMode, QString* errorText)
 {

@@ -31,25 +31,6 @@ private:
     IShell* m_previous;
 };
 
-// A shell for tests: records every target and answers from a queue of answers, then with a fixed one.
-class TRecordingShell final : public IShell
-{
-public:
-    bool open(const QString& target, QString& errorText) override;
-
-    // The answer once the queue is empty (true unless set).
-    void setAnswer(bool accepted, const QString& errorText = {});
-    void queueAnswer(bool accepted, const QString& errorText = {});
-
-    const QStringList& targets() const { return m_targets; }
-    void clear() { m_targets.clear(); }
-
-private:
-    QStringList m_targets;
-    QList<QPair<bool, QString>> m_queue;
-    QPair<bool, QString> m_fixed{true, QString()};
-};
-
 inline constexpr int SW_SHOW = 5;
 
 // Asks the shell to carry out the default action on file, which may be a local path or a "mailto:",

@@ -1,13 +1,14 @@
-#include "app/FrmBKView.h"
+#include "TestDoubles.h"
 #include "WindowTestSupport.h"
-#include "browser/ClickLabel.h"
-#include "browser/DetailPanel.h"
-#include "browser/Dialogs.h"
-#include "browser/RadioGroup.h"
-#include "browser/TemplateListModel.h"
-#include "browser/TemplateListView.h"
-#include "browser/UpDown.h"
+#include "app/FrmBKView.h"
+#include "browser/detail/DetailPanel.h"
+#include "browser/list/TemplateListModel.h"
+#include "browser/list/TemplateListView.h"
 #include "support/ShellOpen.h"
+#include "support/widgets/ClickLabel.h"
+#include "support/widgets/Dialogs.h"
+#include "support/widgets/RadioGroup.h"
+#include "support/widgets/UpDown.h"
 
 #include "FixtureBuilder.h"
 
@@ -298,7 +299,7 @@ void TestWindowDetail::hiddenFocusedRowEmptiesThePanel()
     QVERIFY(!find<QPushButton>("sbSave")->isEnabled());
     for (const QString& name : commands)
         QVERIFY2(!find<QAction>(name.toLatin1().constData())->isEnabled(), qPrintable(name));
-    for (int tag = 0; tag < TDetailPanel::FormatCount; ++tag)
+    for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag)
         QVERIFY(!panel()->formatButton(tag)->isEnabled());
 
     // The list's own paths reach the commands whatever the buttons show; they find no row and do nothing.

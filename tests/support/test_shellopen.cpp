@@ -1,3 +1,4 @@
+#include "TestDoubles.h"
 #include "support/ShellOpen.h"
 
 #include <QTemporaryDir>

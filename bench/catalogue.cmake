@@ -1,3 +1,0 @@
-# catalogue benchmarks
-add_executable(brackora_bench_catalogue ${CMAKE_CURRENT_SOURCE_DIR}/catalogue_load.cpp)
-target_link_libraries(brackora_bench_catalogue PRIVATE brackora_catalogue brackora_synth benchmark::benchmark)

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "browser/detail/TemplateCommands.h"
+#include "catalogue/Catalogue.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class TRadioGroup;
+class TUpDown;
+struct TTemplateItem;
+
+// The panel beside the template list (objectName "pDetail"): the focused template's identifier, title and
+// thumbnail pages, and the paper, orientation and format choices, of which only the variants whose files
+// exist can be picked. It knows nothing of the list: the window hands it the focused item in UpdateDetail
+// and answers refreshRequested by doing so; the panel reports the person's commands as signals.
+class TDetailPanel final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DetailDelayMs = 250;
+
+    explicit TDetailPanel(QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(TDetailPanel)
+
+    // Shows item (nullptr: no visible focused row, the panel empties and disables its commands). styleId and
+    // themeId complete the identifier; availability is filled on item when it was not yet.
+    void UpdateDetail(TTemplateItem* item, const QString& dataDir, const QString& styleId, const QString& themeId);
+
+    // Restarts TimerDetail; refreshRequested follows once, DetailDelayMs after the last restart.
+    void restartDetailTimer();
+    QTimer* detailTimer() const { return m_timerDetail; }
+
+    // The page change of the stepper: false (nothing changes) unless the stepper is shown and position is
+    // within the listed pages.
+    bool udPagesChangingEx(int position);
+    // A click on a format picture: checks the button with that Tag and asks to open.
+    void imgPPTClick(int tag);
+    void rgPaperClick(int index);
+    void rgOrientationClick(int index);
+
+    // The choices, as the settings store them.
+    int paperIndex() const;
+    void setPaperIndex(int index);
+    QString paperText() const; // the selected paper item as shown
+    int orientationIndex() const;
+    void setOrientationIndex(int index);
+    bool landscape() const { return orientationIndex() == 1; }
+    // Tag of the first checked format button in the order PDF, EPS, SVG, DOC, PPT, ODG, ODP, ODT; -1 if none.
+    int checkedFormatTag() const;
+    void checkFormatTag(int tag); // 0..7; checking one unchecks the others
+
+    // What Open and Save as read.
+    QList<TemplateCommands::TFormatButton> formatButtons() const; // in the commands' fixed order
+    bool pagesShown() const;
+    int pagePosition() const;
+    int pageMaximum() const;
+    TemplateCommands::TTemplateChoice templateChoice(const TTemplateItem* item, const QString& dataDir) const;
+
+    const QStringList& pageFiles() const { return m_pageFiles; }
+    bool commandsEnabled() const { return m_commandsEnabled; }
+
+    QRadioButton* formatButton(int tag) const { return m_formatButtons.at(tag); }
+    QLabel* formatPicture(int tag) const { return m_formatPictures.at(tag); }
+    TRadioGroup* paperGroup() const { return m_rgPaper; }
+    TRadioGroup* orientationGroup() const { return m_rgOrientation; }
+    QPushButton* openButton() const { return m_sbOpen; }
+    QPushButton* saveButton() const { return m_sbSave; }
+
+signals:
+    // sbOpen, a click on the preview or on a format picture: run sbOpenClick for the focused row.
+    void openRequested();
+    // sbSave: run sbSaveClick for the focused row.
+    void saveRequested();
+    // TimerDetail fired, or the paper or orientation changed: call UpdateDetail with the focused row.
+    void refreshRequested();
+    // The commands on the focused template became available or not: set miOpenTemplate, miSave,
+    // miAddToFavs and miRemoveFromFav alike.
+    void commandsEnabledChanged(bool enabled);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPreview();
+    void buildFormats();
+    void showSeries(const QString& prefix);
+    bool loadPicture(const QString& path);
+    void clearPicture();
+    void hideStepper();
+    void setCommandsEnabled(bool enable);
+
+    QGroupBox* m_pPreview = nullptr;
+    QLineEdit* m_edTemplate = nullptr;
+    QLabel* m_lbTmplTitle = nullptr;
+    QLabel* m_imgPreview = nullptr;
+    QLabel* m_lbPages = nullptr;
+    TUpDown* m_udPages = nullptr;
+    TRadioGroup* m_rgPaper = nullptr;
+    TRadioGroup* m_rgOrientation = nullptr;
+    QGroupBox* m_gbFF = nullptr;
+    std::array<QRadioButton*, CatalogueCodes::FormatCount> m_formatButtons{};
+    std::array<QLabel*, CatalogueCodes::FormatCount> m_formatPictures{};
+    QPushButton* m_sbOpen = nullptr;
+    QPushButton* m_sbSave = nullptr;
+    QTimer* m_timerDetail = nullptr;
+
+    QStringList m_pageFiles;
+    bool m_commandsEnabled = true;
+};

@@ -1,0 +1,136 @@
+#include "browser/detail/TemplateCommands.h"
+
+#include "catalogue/FileNaming.h"
+#include "localisation/UIConstants.h"
+#include "support/ShellOpen.h"
+#include "support/widgets/Dialogs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace TemplateCommands {
+
+namespace {} // namespace
+
+QString ChooseFormat(const QList<TFormatButton>& formatsInFixedOrder)
+{
+    for (const TFormatButton& button : formatsInFixedOrder) {
+        if (button.checked && button.enabled)
+            return button.caption.toLower();
+    }
+    // The checked format may be unavailable for this paper and orientation: use the first available one
+    // without moving the check mark, so the person's choice returns with the next template.
+    for (const TFormatButton& button : formatsInFixedOrder) {
+        if (button.enabled)
+            return button.caption.toLower();
+    }
+    return {};
+}
+
+QString TemplatePath(const TTemplateChoice& choice)
+{
+    if (!choice.item)
+        return {};
+    const QString format = ChooseFormat(choice.formats);
+    const QString suffix = FileNaming::PageSuffix(format, choice.pagesShown, choice.pagePosition, choice.pageMaximum);
+    return FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText, choice.landscape,
+                                        suffix);
+}
+
+QString FileExtension(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+QString WithExtension(const QString& target, const QString& ext)
+{
+    return FileExtension(target).isEmpty() ? target + ext : target;
+}
+
+QString ErrorMessage(const QString& errorText, const QString& path)
+{
+    return errorText + QStringLiteral("\r\n\"") + path + u'"';
+}
+
+bool CopyReplacing(const QString& source, const QString& target, QString* errorText)
+{
+    auto fail = [errorText](const QString& text) {
+        if (errorText)
+            *errorText = text;
+        return false;
+    };
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(in.errorString());
+    QSaveFile out(target);
+    // Unbuffered, so that a write cut short (a full disk) shows in its count instead of being committed.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(out.errorString());
+    constexpr qint64 ChunkSize = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(ChunkSize);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.cancelWriting();
+            return fail(in.errorString());
+        }
+        // A short count is no error yet; writing the rest gives the system's reason (a full disk).
+        for (qint64 written = 0; written < chunk.size();) {
+            const qint64 count = out.write(chunk.constData() + written, chunk.size() - written);
+            if (count <= 0) {
+                const QString text = out.errorString();
+                out.cancelWriting();
+                return fail(text);
+            }
+            written += count;
+        }
+    }
+    if (!out.commit())
+        return fail(out.errorString());
+    return true;
+}
+
+TCommandOutcome OpenTemplate(const TTemplateChoice& choice)
+{
+    if (!choice.item)
+        return {TCommandResult::NoTemplate, {}};
+    const QString path = TemplatePath(choice);
+    // The desktop takes the path as one argument, so it is not wrapped in quotes here: spaces need no
+    // protection, and quotes would become part of the name.
+    QString errorText;
+    if (ShellOpen(path, {}, {}, {}, SW_SHOW, &errorText))
+        return {TCommandResult::Opened, {}};
+    return {TCommandResult::OpenFailed, ErrorMessage(errorText, path)};
+}
+
+TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent, const QString& dialogTitle)
+{
+    if (!choice.item)
+        return {TCommandResult::NoTemplate, {}};
+    const QString source = TemplatePath(choice);
+    if (!QFileInfo(source).isFile())
+        return {TCommandResult::SourceMissing, ErrorMessage(UIConstants::msg_tmplnotfound, source)};
+
+    const QString ext = FileExtension(source);
+    const QString mask = u'*' + ext;
+    TSaveRequest request;
+    request.title = dialogTitle;
+    request.filters = QStringList{mask + QStringLiteral(" (") + mask + u')'};
+    request.proposedName = QFileInfo(source).fileName();
+    request.defaultSuffix = ext.mid(1);
+    const std::optional<QString> chosen = CurrentSaveDialog().getSaveFileName(parent, request);
+    if (!chosen || chosen->isEmpty())
+        return {TCommandResult::Cancelled, {}};
+
+    const QString target = WithExtension(*chosen, ext);
+    QString errorText;
+    if (!CopyReplacing(source, target, &errorText))
+        return {TCommandResult::CopyFailed, ErrorMessage(errorText, source)};
+    if (!ShellOpen(target, {}, {}, {}, SW_SHOW, &errorText))
+        return {TCommandResult::OpenFailed, ErrorMessage(errorText, target)};
+    return {TCommandResult::Opened, {}};
+}
+
+} // namespace TemplateCommands

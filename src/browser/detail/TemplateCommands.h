@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+struct TTemplateItem;
+
+// The two commands that hand a template to the person: Open (the desktop's registered program) and Save as
+// (a copy under a chosen name, then opened). They read the choices of the moment and reach the desktop only
+// through ShellOpen and CurrentSaveDialog(), which tests replace; what failed goes back to the caller.
+namespace TemplateCommands {
+
+// A format radio button as the commands see it.
+struct TFormatButton
+{
+    QString caption; // "PDF", "EPS", ...
+    bool checked = false;
+    bool enabled = false;
+};
+
+// Everything a command reads when it runs.
+struct TTemplateChoice
+{
+    const TTemplateItem* item = nullptr; // the focused row's item, nullptr when no visible row is focused
+    QString dataDir;                     // ends with the separator
+    QString paperText;                   // the selected paper item exactly as shown
+    bool landscape = false;
+    QList<TFormatButton> formats; // in the fixed order rbPDF, rbEPS, rbSVG, rbDOC, rbPPT, rbODG, rbODP, rbODT
+    bool pagesShown = false;      // the page stepper is visible
+    int pagePosition = 1;
+    int pageMaximum = 1;
+};
+
+inline const QString DefaultSaveTitle = QStringLiteral("Save template as ...");
+
+// The first checked and enabled button, else the first enabled one, lower-cased; empty when none is enabled.
+QString ChooseFormat(const QList<TFormatButton>& formatsInFixedOrder);
+// The full path of the template file the choice names.
+QString TemplatePath(const TTemplateChoice& choice);
+
+// The extension of a path's file name from its last dot ("": none).
+QString FileExtension(const QString& path);
+// target with ext appended when its file name has no extension; any other extension is kept as typed.
+QString WithExtension(const QString& target, const QString& ext);
+// The message text of a failed file operation: the system's text, a line break, the path in quotes.
+QString ErrorMessage(const QString& errorText, const QString& path);
+
+// Copies source onto target, replacing it. The copy goes to a temporary file beside the target that takes
+// the target's name only once complete, so a failure leaves an existing target as it was.
+bool CopyReplacing(const QString& source, const QString& target, QString* errorText = nullptr);
+
+enum class TCommandResult { NoTemplate, SourceMissing, Cancelled, CopyFailed, OpenFailed, Opened };
+
+// What a command did. message is the text the window shows in a message box when the command failed
+// (empty when there is nothing to tell); the commands themselves never show one.
+struct TCommandOutcome
+{
+    TCommandResult result = TCommandResult::NoTemplate;
+    QString message;
+};
+
+// sbOpenClick: hands the chosen file to the desktop's registered program.
+TCommandOutcome OpenTemplate(const TTemplateChoice& choice);
+// sbSaveClick: asks for a name, copies the file there and opens the copy. dialogTitle is the save dialog's
+// (translatable) title.
+TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent = nullptr,
+                               const QString& dialogTitle = DefaultSaveTitle);
+
+} // namespace TemplateCommands

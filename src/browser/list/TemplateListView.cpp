@@ -1,0 +1,203 @@
+#include "browser/list/TemplateListView.h"
+
+#include "browser/list/TemplateListDelegate.h"
+#include "browser/list/TemplateListModel.h"
+#include "support/widgets/DrawText.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <utility>
+
+TTemplateListView::TTemplateListView(QWidget* parent) : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("vstList"));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new TTemplateListDelegate(this));
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Active, QPalette::Highlight, QColor(0xBC, 0xD7, 0xF3));
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, QColor(0xD7, 0xE2, 0xEE));
+    pal.setColor(QPalette::Active, QPalette::HighlightedText, Qt::black);
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    setPalette(pal);
+
+    QHeaderView* head = header();
+    head->setSectionsMovable(true);
+    head->setSectionsClickable(true);
+    head->setSortIndicatorShown(true);
+    head->setStretchLastSection(false);
+    head->setMinimumSectionSize(16);
+    head->setFixedHeight(24);
+    // The width rule depends on the vertical scroll bar, which comes and goes with the rows, not with a resize.
+    verticalScrollBar()->installEventFilter(this);
+}
+
+bool TTemplateListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        applyColumnWidths();
+    return QTreeView::eventFilter(watched, event);
+}
+
+void TTemplateListView::setListModel(TTemplateListModel* model)
+{
+    m_model = model;
+    setModel(model);
+    QHeaderView* head = header();
+    head->resizeSection(TTemplateListModel::ColStar, 24);
+    head->setSectionResizeMode(TTemplateListModel::ColStar, QHeaderView::Fixed);
+    head->resizeSection(TTemplateListModel::ColTemplate, 199);
+    head->resizeSection(TTemplateListModel::ColStyle, 80);
+    head->resizeSection(TTemplateListModel::ColTheme, 80);
+    head->resizeSection(TTemplateListModel::ColTags, 80);
+    head->setSortIndicator(model->sortColumn(), model->sortOrder());
+    const int fontHeight = QFontInfo(font()).pixelSize();
+    m_rowHeight = 2 * fontHeight + 4 * TTemplateListDelegate::CellMargin;
+    applyColumnWidths();
+}
+
+void TTemplateListView::setEmptyTextSource(std::function<QString()> source)
+{
+    m_emptyText = std::move(source);
+}
+
+bool TTemplateListView::inStarArea(const QPoint& viewportPos) const
+{
+    if (viewportPos.x() >= header()->sectionSize(TTemplateListModel::ColStar))
+        return false;
+    return indexAt(viewportPos).isValid();
+}
+
+void TTemplateListView::applyColumnWidths()
+{
+    if (!m_model)
+        return;
+    QHeaderView* head = header();
+    const int listWidth = width();
+    const int w = int(listWidth * 0.17);
+    int rest = listWidth - 3 * w - head->sectionSize(TTemplateListModel::ColStar) - 2 * frameWidth();
+    if (verticalScrollBar()->isVisible())
+        rest -= verticalScrollBar()->width();
+    head->resizeSection(TTemplateListModel::ColStyle, w);
+    head->resizeSection(TTemplateListModel::ColTheme, w);
+    head->resizeSection(TTemplateListModel::ColTags, w);
+    head->resizeSection(TTemplateListModel::ColTemplate, qMax(rest, head->minimumSectionSize()));
+}
+
+void TTemplateListView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!m_model || m_model->rowCount() > 0 || !m_emptyText)
+        return;
+    QPainter painter(viewport());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::Text));
+    DrawTextCentered(painter, m_emptyText(), viewport()->rect(), true);
+}
+
+void TTemplateListView::setHotRow(int row)
+{
+    if (row == m_hotRow)
+        return;
+    const int old = m_hotRow;
+    m_hotRow = row;
+    if (!m_model)
+        return;
+    for (int r : {old, row}) {
+        if (r >= 0 && r < m_model->rowCount())
+            viewport()->update(visualRect(m_model->index(r, TTemplateListModel::ColStar)));
+    }
+}
+
+void TTemplateListView::updateCursor(const QPoint& viewportPos)
+{
+    if (inStarArea(viewportPos))
+        viewport()->setCursor(Qt::PointingHandCursor);
+    else
+        viewport()->unsetCursor();
+}
+
+void TTemplateListView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeView::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    setHotRow(indexAt(pos).row());
+    updateCursor(pos);
+}
+
+void TTemplateListView::mousePressEvent(QMouseEvent* event)
+{
+    // A double click whose release never came (a message box took it) must not swallow the next click.
+    m_inDoubleClick = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void TTemplateListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTreeView::mouseReleaseEvent(event);
+    // The release that ends a double click is no second click: the star flips once, as for the first click.
+    const bool endsDoubleClick = std::exchange(m_inDoubleClick, false);
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && !endsDoubleClick && inStarArea(pos))
+        emit starClicked(indexAt(pos).row());
+}
+
+void TTemplateListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_inDoubleClick = true;
+        emit openRequested();
+    }
+}
+
+void TTemplateListView::leaveEvent(QEvent* event)
+{
+    QTreeView::leaveEvent(event);
+    setHotRow(-1);
+}
+
+bool TTemplateListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        setHotRow(-1);
+    return QTreeView::viewportEvent(event);
+}
+
+void TTemplateListView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Escape:
+        emit categoryUpRequested();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit openRequested();
+        event->accept();
+        return;
+    default:
+        QTreeView::keyPressEvent(event);
+    }
+}
+
+void TTemplateListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    applyColumnWidths();
+    emit resized();
+}

@@ -1,0 +1,21 @@
+#include "localisation/LangCode.h"
+
+namespace {
+
+QString& langCodeStorage()
+{
+    static QString code = QStringLiteral("EN");
+    return code;
+}
+
+} // namespace
+
+const QString& LangCode()
+{
+    return langCodeStorage();
+}
+
+void SetLangCode(const QString& code)
+{
+    langCodeStorage() = code;
+}

@@ -1,0 +1,92 @@
+#include "settings/Settings.h"
+
+#include "catalogue/Catalogue.h"
+#include "settings/Favourites.h"
+#include "support/IniFile.h"
+
+namespace Settings {
+
+namespace {
+
+const QString SectionMain = QStringLiteral("Main");
+const QString SectionSettings = QStringLiteral("Settings");
+const QString KeyState = QStringLiteral("State");
+const QString KeyLeft = QStringLiteral("Left");
+const QString KeyTop = QStringLiteral("Top");
+const QString KeyRight = QStringLiteral("Right");
+const QString KeyBottom = QStringLiteral("Bottom");
+const QString KeyLanguage = QStringLiteral("Language");
+const QString KeyPaperSize = QStringLiteral("PaperSize");
+const QString KeyPaperOrient = QStringLiteral("PaperOrient");
+const QString KeyFileFormat = QStringLiteral("FileFormat");
+
+} // namespace
+
+TPlacement CentredPlacement(QSize workArea, int windowWidth)
+{
+    TPlacement placement;
+    placement.left = workArea.width() / 2 - windowWidth / 2;
+    placement.top = workArea.height() / 2 - DesignedHeight / 2;
+    placement.right = placement.left + windowWidth;
+    placement.bottom = placement.top + DesignedHeight;
+    placement.state = StateNormal;
+    return placement;
+}
+
+bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea)
+{
+    const bool hasMain = ini.sectionExists(SectionMain);
+    if (hasMain) {
+        TPlacement& p = state.placement;
+        const int width = p.width();
+        const int left = ini.readInteger(SectionMain, KeyLeft, p.left);
+        const int top = ini.readInteger(SectionMain, KeyTop, p.top);
+        // Missing far edges follow the edges just read, so a file with only Left moves the window whole.
+        const int right = ini.readInteger(SectionMain, KeyRight, left + width);
+        const int bottom = ini.readInteger(SectionMain, KeyBottom, top + DesignedHeight);
+        const int windowState = ini.readInteger(SectionMain, KeyState, p.state);
+        p = TPlacement{left, top, right, bottom, windowState};
+    } else {
+        state.placement = CentredPlacement(workArea, state.placement.width());
+    }
+
+    state.language = ini.readString(SectionSettings, KeyLanguage);
+
+    const int paper = ini.readInteger(SectionSettings, KeyPaperSize, state.paperSize);
+    if (paper >= 0 && paper < CatalogueCodes::PaperCount)
+        state.paperSize = paper;
+    const int orient = ini.readInteger(SectionSettings, KeyPaperOrient, state.paperOrient);
+    if (orient == 0 || orient == 1)
+        state.paperOrient = orient;
+    const int format = ini.readInteger(SectionSettings, KeyFileFormat, 0);
+    if (format >= 0 && format < CatalogueCodes::FormatCount)
+        state.formatTag = format;
+    return hasMain;
+}
+
+void WriteSettings(TIniFile& ini, const TSettingsState& state)
+{
+    ini.writeInteger(SectionMain, KeyState, state.placement.state);
+    ini.writeInteger(SectionMain, KeyLeft, state.placement.left);
+    ini.writeInteger(SectionMain, KeyTop, state.placement.top);
+    ini.writeInteger(SectionMain, KeyRight, state.placement.right);
+    ini.writeInteger(SectionMain, KeyBottom, state.placement.bottom);
+
+    ini.writeString(SectionSettings, KeyLanguage, state.language);
+    ini.writeInteger(SectionSettings, KeyPaperSize, state.paperSize);
+    ini.writeInteger(SectionSettings, KeyPaperOrient, state.paperOrient);
+    if (state.formatTag >= 0)
+        ini.writeInteger(SectionSettings, KeyFileFormat, state.formatTag);
+}
+
+bool StoreSettings(const QString& iniFileName, const TSettingsState& state, const TCatalogue& catalogue,
+                   bool favouritesLoaded)
+{
+    TIniFile ini(iniFileName);
+    WriteSettings(ini, state);
+    if (favouritesLoaded)
+        Favourites::SaveFavourites(ini, state.language, catalogue);
+    return ini.updateFile();
+}
+
+} // namespace Settings

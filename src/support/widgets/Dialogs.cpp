@@ -1,0 +1,59 @@
+#include "support/widgets/Dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+class TDesktopMessageBox final : public IMessageBox
+{
+public:
+    void show(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+    }
+};
+
+class TDesktopSaveDialog final : public ISaveDialog
+{
+public:
+    std::optional<QString> getSaveFileName(QWidget* parent, const TSaveRequest& request) override
+    {
+        QFileDialog dialog(parent, request.title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(request.filters);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        dialog.selectFile(request.proposedName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+TDesktopMessageBox g_desktopBox;
+TDesktopSaveDialog g_desktopDialog;
+IMessageBox* g_box = &g_desktopBox;
+ISaveDialog* g_dialog = &g_desktopDialog;
+
+} // namespace
+
+IMessageBox& CurrentMessageBox()
+{
+    return *g_box;
+}
+
+ISaveDialog& CurrentSaveDialog()
+{
+    return *g_dialog;
+}
+
+void SetMessageBox(IMessageBox* box)
+{
+    g_box = box ? box : &g_desktopBox;
+}
+
+void SetSaveDialog(ISaveDialog* dialog)
+{
+    g_dialog = dialog ? dialog : &g_desktopDialog;
+}

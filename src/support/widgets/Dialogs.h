@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// The window's edges towards the person: message boxes and the save dialog. Tests install doubles so that
+// nothing waits for a person.
+class IMessageBox
+{
+public:
+    virtual ~IMessageBox() = default;
+    // One OK button, the application title as caption.
+    virtual void show(QWidget* parent, const QString& caption, const QString& text) = 0;
+};
+
+struct TSaveRequest
+{
+    QString title;         // "Save template as ..."
+    QStringList filters;   // one entry built from the source's extension
+    QString proposedName;  // the source's file name
+    QString defaultSuffix; // extension appended when the user types none
+};
+
+class ISaveDialog
+{
+public:
+    virtual ~ISaveDialog() = default;
+    // The chosen path, or nothing when the person cancels. The dialog asks before overwriting.
+    virtual std::optional<QString> getSaveFileName(QWidget* parent, const TSaveRequest& request) = 0;
+};
+
+// The desktop implementations, used unless replaced.
+IMessageBox& CurrentMessageBox();
+ISaveDialog& CurrentSaveDialog();
+void SetMessageBox(IMessageBox* box);    // nullptr restores the desktop's
+void SetSaveDialog(ISaveDialog* dialog); // nullptr restores the desktop's

@@ -1,0 +1,186 @@
+#include "FixtureBuilder.h"
+#include "catalogue/Catalogue.h"
+#include "settings/Settings.h"
+#include "support/IniFile.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Settings::TPlacement;
+using Settings::TSettingsState;
+
+class TestSettings final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRunCentres();
+    void mainWithOnlyLeft();
+    void placementKeysRead();
+    void choices_data();
+    void choices();
+    void newFileLayout();
+    void otherLetterCaseAndUnknownKept();
+    void noCheckedFormatKeepsStoredOne();
+    void storedRoundTrip();
+    void unloadedFavouritesKeepStoredSection();
+};
+
+namespace {
+
+const QSize WorkArea(1920, 1040);
+
+TSettingsState current()
+{
+    TSettingsState state;
+    state.placement = TPlacement{30, 40, 30 + 1100, 40 + 800, Settings::StateNormal};
+    return state;
+}
+
+TIniFile iniOf(const QString& text)
+{
+    TIniFile ini(QString{});
+    ini.setText(text);
+    return ini;
+}
+
+} // namespace
+
+void TestSettings::firstRunCentres()
+{
+    TSettingsState state = current();
+    QVERIFY(!Settings::ReadSettings(iniOf(u"[Settings]\nLanguage=CS\n"_s), state, WorkArea));
+    QCOMPARE(state.placement, (TPlacement{960 - 550, 520 - 382, 960 - 550 + 1100, 520 - 382 + 764, 0}));
+    QCOMPARE(state.language, u"CS"_s);
+    // Odd sizes: integer divisions, each truncated.
+    QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).left, 512 - 504);
+    QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).top, 382 - 382);
+}
+
+void TestSettings::mainWithOnlyLeft()
+{
+    TSettingsState state = current();
+    QVERIFY(Settings::ReadSettings(iniOf(u"[Main]\nLeft=100\n"_s), state, WorkArea));
+    QCOMPARE(state.placement, (TPlacement{100, 40, 100 + 1100, 40 + 764, 0}));
+}
+
+void TestSettings::placementKeysRead()
+{
+    TSettingsState state = current();
+    Settings::ReadSettings(iniOf(u"[Main]\nState=2\nLeft=-8\nTop=5\nRight=1500\nBottom=900\n"_s), state, WorkArea);
+    QCOMPARE(state.placement, (TPlacement{-8, 5, 1500, 900, 2}));
+    state = current();
+    Settings::ReadSettings(iniOf(u"[Main]\nLeft=x\nTop=\n"_s), state, WorkArea);
+    QCOMPARE(state.placement, (TPlacement{30, 40, 1130, 804, 0}));
+}
+
+void TestSettings::choices_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<int>("orient");
+    QTest::addColumn<int>("format");
+    QTest::newRow("missing: form defaults") << u""_s << 1 << 0 << 0;
+    QTest::newRow("in range") << u"PaperSize=5\nPaperOrient=1\nFileFormat=3"_s << 5 << 1 << 3;
+    QTest::newRow("PaperSize 6") << u"PaperSize=6"_s << 1 << 0 << 0;
+    QTest::newRow("PaperSize -1") << u"PaperSize=-1"_s << 1 << 0 << 0;
+    QTest::newRow("PaperOrient 2") << u"PaperOrient=2"_s << 1 << 0 << 0;
+    QTest::newRow("FileFormat 8") << u"FileFormat=8"_s << 1 << 0 << 0;
+    QTest::newRow("FileFormat 7 is the PPT tag") << u"FileFormat=7"_s << 1 << 0 << 7;
+    QTest::newRow("not a number") << u"PaperSize=A3\nFileFormat=pdf"_s << 1 << 0 << 0;
+}
+
+void TestSettings::choices()
+{
+    QFETCH(QString, settings);
+    QFETCH(int, paper);
+    QFETCH(int, orient);
+    QFETCH(int, format);
+    TSettingsState state = current();
+    Settings::ReadSettings(iniOf(u"[Settings]\n"_s + settings), state, WorkArea);
+    QCOMPARE(state.paperSize, paper);
+    QCOMPARE(state.paperOrient, orient);
+    QCOMPARE(state.formatTag, format);
+}
+
+void TestSettings::newFileLayout()
+{
+    TSettingsState state;
+    state.placement = TPlacement{10, 20, 1030, 790, 0};
+    state.language = u"EN"_s;
+    state.paperSize = 1;
+    TIniFile ini(QString{});
+    Settings::WriteSettings(ini, state);
+    QCOMPARE(ini.text(), u"[Main]\r\nState=0\r\nLeft=10\r\nTop=20\r\nRight=1030\r\nBottom=790\r\n\r\n"
+                         "[Settings]\r\nLanguage=EN\r\nPaperSize=1\r\nPaperOrient=0\r\nFileFormat=0\r\n\r\n"_s);
+}
+
+void TestSettings::otherLetterCaseAndUnknownKept()
+{
+    TIniFile ini = iniOf(u"[Extra]\nmine=1\n[main]\nleft=100\nstate=0\n[settings]\npapersize=3\nlanguage=CS\n"_s);
+    TSettingsState state = current();
+    Settings::ReadSettings(ini, state, WorkArea);
+    QCOMPARE(state.placement.left, 100);
+    QCOMPARE(state.paperSize, 3);
+    QCOMPARE(state.language, u"CS"_s);
+
+    Settings::WriteSettings(ini, state);
+    QCOMPARE(ini.text(), u"[Extra]\r\nmine=1\r\n\r\n"
+                         "[main]\r\nLeft=100\r\nState=0\r\nTop=40\r\nRight=1200\r\nBottom=804\r\n\r\n"
+                         "[settings]\r\nPaperSize=3\r\nLanguage=CS\r\nPaperOrient=0\r\nFileFormat=0\r\n\r\n"_s);
+}
+
+void TestSettings::noCheckedFormatKeepsStoredOne()
+{
+    TIniFile ini = iniOf(u"[Settings]\nFileFormat=5\n"_s);
+    TSettingsState state = current();
+    state.formatTag = -1;
+    Settings::WriteSettings(ini, state);
+    QCOMPARE(ini.readInteger(u"Settings"_s, u"FileFormat"_s, -1), 5);
+}
+
+void TestSettings::storedRoundTrip()
+{
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"brackora.ini"_s, "[Favorites.CS]\n0=s1\\t1\\1\\1-CS-s1-t1\n");
+    TCatalogue catalogue;
+    TSettingsState state = current();
+    state.language = u"CS"_s;
+    state.paperSize = 3;
+    state.paperOrient = 1;
+    state.formatTag = 6;
+    // No entries: a failed load keeps the stored favourites of the language.
+    QVERIFY(Settings::StoreSettings(path, state, catalogue));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().startsWith("\xEF\xBB\xBF[Favorites.CS]\r\n0=s1\\t1\\1\\1-CS-s1-t1\r\n\r\n[Main]\r\n"));
+
+    TSettingsState read;
+    QVERIFY(Settings::ReadSettings(TIniFile(path), read, WorkArea));
+    QCOMPARE(read.placement, state.placement);
+    QCOMPARE(read.language, u"CS"_s);
+    QCOMPARE(read.paperSize, 3);
+    QCOMPARE(read.paperOrient, 1);
+    QCOMPARE(read.formatTag, 6);
+}
+
+void TestSettings::unloadedFavouritesKeepStoredSection()
+{
+    // A catalogue whose load broke off (or still runs) has entries but no marks yet.
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"brackora.ini"_s, "[Favorites.EN]\n0=s1\\t1\\1\\1-EN-s1-t1\n");
+    TCatalogue catalogue;
+    catalogue.AddItem()->FileBase = u"s1\\t1\\2\\2-EN-s1-t1"_s;
+    TSettingsState state = current();
+    state.language = u"EN"_s;
+    QVERIFY(Settings::StoreSettings(path, state, catalogue, false));
+    QCOMPARE(TIniFile(path).readString(u"Favorites.EN"_s, u"0"_s), u"s1\\t1\\1\\1-EN-s1-t1"_s);
+    QCOMPARE(TIniFile(path).readString(u"Settings"_s, u"Language"_s), u"EN"_s);
+
+    QVERIFY(Settings::StoreSettings(path, state, catalogue, true));
+    QVERIFY(!TIniFile(path).sectionExists(u"Favorites.EN"_s));
+}
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"
