@@ -87,7 +87,28 @@ private slots:
     void searchRows_data();
     void searchRows();
     void searchRowsBracketsOnceAndResetsEarlierState();
+    void sortCaseBlind_data();
+    void sortCaseBlind();
 };
+
+void TestTextSearch::sortCaseBlind_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("letter case mixed") << QStringList{u"modern"_s, u"Classic"_s, u"beta"_s, u"Alpha"_s}
+                                       << QStringList{u"Alpha"_s, u"beta"_s, u"Classic"_s, u"modern"_s};
+    // Equal but for letter case: a stable sort keeps the order they came in.
+    QTest::newRow("case-only differences keep their order") << QStringList{u"Beta"_s, u"beta"_s, u"BETA"_s, u"alpha"_s}
+                                                            << QStringList{u"alpha"_s, u"Beta"_s, u"beta"_s, u"BETA"_s};
+}
+
+void TestTextSearch::sortCaseBlind()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, sorted);
+    TextSearch::SortCaseBlind(texts);
+    QCOMPARE(texts, sorted);
+}
 
 void TestTextSearch::countChar_data()
 {

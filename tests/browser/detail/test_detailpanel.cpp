@@ -33,6 +33,7 @@ private slots:
     void missingThumbnail();
     void vanishedPageClearsPicture();
     void formatsFollowAvailability();
+    void landscapeOnlyFormat();
     void noItemEmptiesAndDisables();
     void screenForcesLandscape();
     void formatPictureChecksAndOpens();
@@ -140,6 +141,7 @@ void TestDetailPanel::pagePositionRemembered_data()
     QTest::addColumn<int>("nextPages");
     QTest::addColumn<QString>("expected");
     QTest::newRow("long enough: same page") << 10 << u"9/10"_s;
+    QTest::newRow("exactly as long: same page") << 9 << u"9/9"_s;
     QTest::newRow("too short: page 1") << 5 << u"1/5"_s;
 }
 
@@ -216,6 +218,22 @@ void TestDetailPanel::formatsFollowAvailability()
     // Open and save read the panel: the first enabled format of the fixed order stands in.
     const TemplateCommands::TTemplateChoice choice = m_panel->templateChoice(entry, m_fixture->dataDir());
     QCOMPARE(TemplateCommands::TemplatePath(choice), m_fixture->dataDir() + u"s1/t2/104/104-EN-s1-t2-Letter.pdf"_s);
+}
+
+void TestDetailPanel::landscapeOnlyFormat()
+{
+    TTemplateItem* entry = item(u"104"_s);
+    m_fixture->addTemplateFiles(u"s1"_s, u"t2"_s, u"104"_s, {u"-A4.pdf"_s, u"-A4-L.odt"_s});
+    update(entry);
+    QVERIFY(m_panel->formatButton(0)->isEnabled());
+    QVERIFY(!m_panel->formatButton(4)->isEnabled()); // ODT
+
+    QTest::mouseClick(m_panel->orientationGroup()->button(1), Qt::LeftButton);
+    update(entry);
+    QVERIFY(!m_panel->formatButton(0)->isEnabled());
+    QVERIFY(m_panel->formatButton(4)->isEnabled());
+    const TemplateCommands::TTemplateChoice choice = m_panel->templateChoice(entry, m_fixture->dataDir());
+    QCOMPARE(TemplateCommands::TemplatePath(choice), m_fixture->dataDir() + u"s1/t2/104/104-EN-s1-t2-A4-L.odt"_s);
 }
 
 void TestDetailPanel::noItemEmptiesAndDisables()
