@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QProcess>
 #include <QStringDecoder>
@@ -15,6 +16,7 @@
 #include <zip.h>
 
 using namespace SampleGen;
+using namespace Qt::StringLiterals;
 using namespace CatalogueCodes;
 
 namespace {
@@ -54,6 +56,46 @@ QStringList distinctNames(const TSampleGroup& group)
     return names;
 }
 
+// One member of a zip package; empty when the package or the member cannot be read.
+QByteArray zipEntry(const QString& package, const char* name)
+{
+    int code = 0;
+    zip_t* zip = zip_open(QFile::encodeName(package).constData(), ZIP_RDONLY, &code);
+    if (!zip) {
+        return {};
+    }
+    const auto closer = qScopeGuard([zip] { zip_discard(zip); });
+    zip_stat_t stat;
+    zip_file_t* entry = zip_stat(zip, name, 0, &stat) == 0 ? zip_fopen(zip, name, 0) : nullptr;
+    if (!entry) {
+        return {};
+    }
+    QByteArray data(qsizetype(stat.size), '\0');
+    const bool read = zip_fread(entry, data.data(), stat.size) == zip_int64_t(stat.size);
+    zip_fclose(entry);
+    return read ? data : QByteArray();
+}
+
+// ("2.50mm", "mm") -> 2.5; NaN for a missing value or another unit.
+double lengthIn(QStringView length, QStringView unit)
+{
+    bool ok = false;
+    const double value = length.endsWith(unit) ? length.chopped(unit.size()).toDouble(&ok) : 0;
+    return ok ? value : qQNaN();
+}
+
+// The room a line of text takes in an office suite, in millimetres: unhinted advances without kerning, since a
+// suite that does not kern needs the most.
+double textWidth(const QString& family, bool bold, double sizePt, const QString& text)
+{
+    QFont font(family);
+    font.setBold(bold);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setPixelSize(1000);
+    return QFontMetricsF(font).horizontalAdvance(text) / 1000 * sizePt * 25.4 / 72;
+}
+
 } // namespace
 
 // Runs the sample catalogue generator twice and checks what it wrote against the catalogue core and its own list.
@@ -68,6 +110,8 @@ private slots:
     void pdfsAreComplete();
     void vectorPagesAreWellFormed();
     void odfPackagesStartWithMimetype();
+    void odfLabelsKeepWholeWords_data();
+    void odfLabelsKeepWholeWords();
     void windowPicturesAndLicences_data();
     void windowPicturesAndLicences();
     void generationIsDeterministic();
@@ -311,6 +355,95 @@ void TestSampleCatalogue::odfPackagesStartWithMimetype()
     }
 }
 
+void TestSampleCatalogue::odfLabelsKeepWholeWords_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("suffix");
+    for (const QString& lang : Languages()) {
+        for (const char* suffix : {"odt", "odg", "odp"}) {
+            QTest::newRow(qPrintable(lang + QLatin1Char(' ') + QLatin1String(suffix)))
+                << lang << QString::fromLatin1(suffix);
+        }
+    }
+}
+
+// An office suite breaks a label inside a word once the line does not fit its frame. Every frame must hold its
+// text on one line in the font and size the file declares, after the side padding the file declares: drawing and
+// presentation programs read only the padding of each side and otherwise inset the text by their own default.
+void TestSampleCatalogue::odfLabelsKeepWholeWords()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, suffix);
+    const QStringList packages = filesBelow(m_first.filePath(lang), {QStringLiteral("*.") + suffix});
+    QVERIFY(!packages.isEmpty());
+    struct TFont
+    {
+        QString family;
+        bool bold = false;
+        double sizePt = 0;
+    };
+    QHash<QString, double> widths; // measured once per font and text
+    int labels = 0;
+    for (const QString& name : packages) {
+        const QString where = lang + QLatin1Char('/') + name;
+        const QByteArray content = zipEntry(m_first.filePath(where), "content.xml");
+        QVERIFY2(!content.isEmpty(), qPrintable(where));
+        QHash<QString, QString> families;               // font face name -> family
+        QHash<QString, QXmlStreamAttributes> frameLook; // graphic style -> its graphic properties
+        QHash<QString, TFont> fonts;                    // paragraph style -> its font
+        QString styleName;
+        QString frameStyle;
+        double frameWidth = 0;
+        QXmlStreamReader xml(content);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) {
+                continue;
+            }
+            const QXmlStreamAttributes a = xml.attributes();
+            const QStringView element = xml.qualifiedName();
+            if (element == u"style:font-face") {
+                families.insert(a.value("style:name"_L1).toString(),
+                                a.value("svg:font-family"_L1).toString().remove(QLatin1Char('\'')));
+            } else if (element == u"style:style") {
+                styleName = a.value("style:name"_L1).toString();
+            } else if (element == u"style:graphic-properties") {
+                frameLook.insert(styleName, a);
+            } else if (element == u"style:text-properties") {
+                fonts.insert(styleName,
+                             {families.value(a.value("style:font-name"_L1).toString()),
+                              a.value("fo:font-weight"_L1) == u"bold", lengthIn(a.value("fo:font-size"_L1), u"pt")});
+            } else if (element == u"draw:frame") {
+                frameStyle = a.value("draw:style-name"_L1).toString();
+                frameWidth = lengthIn(a.value("svg:width"_L1), u"mm");
+            } else if (element == u"text:p" && !frameStyle.isEmpty()) {
+                const TFont font = fonts.value(a.value("text:style-name"_L1).toString());
+                const QString text = xml.readElementText();
+                const QXmlStreamAttributes look = frameLook.value(frameStyle);
+                const QString label = QStringLiteral("%1: \"%2\"").arg(where, text);
+                const double room = frameWidth - lengthIn(look.value("fo:padding-left"_L1), u"mm") -
+                                    lengthIn(look.value("fo:padding-right"_L1), u"mm");
+                QVERIFY2(!qIsNaN(room), qPrintable(label + QStringLiteral(": no frame width or side padding")));
+                QVERIFY2(!font.family.isEmpty() && font.sizePt > 0, qPrintable(label + QStringLiteral(": no font")));
+                const QString key = font.family + QLatin1Char('/') + QString::number(font.bold) + QLatin1Char('/') +
+                                    QString::number(font.sizePt) + QLatin1Char('/') + text;
+                auto it = widths.constFind(key);
+                if (it == widths.cend()) {
+                    it = widths.insert(key, textWidth(font.family, font.bold, font.sizePt, text));
+                }
+                QVERIFY2(room >= *it, qPrintable(label + QStringLiteral(" needs %1 mm, its frame gives %2 mm")
+                                                             .arg(*it, 0, 'f', 2)
+                                                             .arg(room, 0, 'f', 2)));
+                QVERIFY2(look.value("fo:wrap-option"_L1) == u"no-wrap",
+                         qPrintable(label + QStringLiteral(": may wrap")));
+                frameStyle.clear();
+                ++labels;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(where + QStringLiteral(": ") + xml.errorString()));
+    }
+    QVERIFY(labels > 0);
+}
+
 void TestSampleCatalogue::windowPicturesAndLicences_data()
 {
     QTest::addColumn<QString>("file");
@@ -363,5 +496,6 @@ void TestSampleCatalogue::generationIsDeterministic()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSampleCatalogue)
+// A GUI application: measuring text needs the font database.
+QTEST_MAIN(TestSampleCatalogue)
 #include "test_samplecatalogue.moc"

@@ -25,7 +25,8 @@ QByteArray SvgDocument(const TPage& page, QSizeF pageMm, const TLook& look, cons
 QByteArray EpsDocument(const TPage& page, QSizeF pageMm, const TLook& look, const QString& title);
 
 enum class TOdfKind { Text, Drawing, Presentation };
-// An OpenDocument package (mimetype stored first, then content, styles, meta and manifest).
+// An OpenDocument package (mimetype stored first, then content, styles, meta and manifest). Text frames are sized
+// with the look's font metrics, so like PaintPage it needs a QGuiApplication.
 bool WriteOdf(const QString& path, TOdfKind kind, const std::vector<TPage>& pages, QSizeF pageMm, const TLook& look,
               const QString& title, const QString& lang, QString* error);
 
