@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n
     libgl-dev libbenchmark-dev
     libgif-dev libzip-dev zlib1g-dev
     fonts-dejavu-core

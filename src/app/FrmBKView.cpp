@@ -11,6 +11,7 @@
 #include "browser/list/TemplateListView.h"
 #include "catalogue/CatalogueLoader.h"
 #include "localisation/LangCode.h"
+#include "localisation/LanguageManager.h"
 #include "localisation/UIConstants.h"
 #include "settings/Favourites.h"
 #include "settings/Settings.h"
@@ -35,14 +36,17 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QUrl>
 
 namespace {
@@ -125,9 +129,11 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
         connect(button, &TClickLabel::clicked, this, [this, button] { imgBracketClick(button); });
     connect(tvCats, &TCategoryTree::treeClicked, this, [this] { imgBracketClick(tvCats); });
     connect(tvCats, &TCategoryTree::enterPressed, this, [this] { imgBracketClick(tvCats); });
-    connect(lbemail, &TClickLabel::clicked, this, [this] { openContactLink(lbemail->toolTip()); });
-    connect(lbweb, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->toolTip()); });
-    connect(imgLogo, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->toolTip()); });
+    connect(lbemail, &TClickLabel::clicked, this, [this] { openContactLink(lbemail->hint()); });
+    connect(lbweb, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->hint()); });
+    connect(imgLogo, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->hint()); });
+    for (TClickLabel* link : {imgLngEN, lbLngEN, imgLngCS, lbLngCS})
+        connect(link, &TClickLabel::clicked, this, [this, link] { lbLngENClick(link); });
 
     connect(edSearch, &QLineEdit::textChanged, this, &TfrmBKView::edSearchChange);
     for (QComboBox* box : {cbStyle, cbTheme, cbKind, cbTag}) {
@@ -203,13 +209,90 @@ void TfrmBKView::InitWindow()
 void TfrmBKView::TimerStartTimer()
 {
     TimerStart->stop();
-    // No language manager yet. A first run (no stored language) or a stored language whose folder is gone
-    // falls back to EN, else CS, so that the window still finds a catalogue.
-    if (LangCode().isEmpty() || !QDir(m_programDir + LangCode()).exists()) {
-        SetLangCode(QDir(m_programDir + QStringLiteral("EN")).exists() ? QStringLiteral("EN") : QStringLiteral("CS"));
-        m_dataDir = m_programDir + LangCode() + QLatin1Char('/');
+    SwitchLanguage(LangCode(), true);
+}
+
+namespace {
+
+// The language code is used to build paths: only a plain folder name may name a language, so a settings
+// file holding "../x" or "/etc" never points the program outside its folder.
+bool isPlainName(const QString& code)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return plainName.match(code).hasMatch();
+}
+
+} // namespace
+
+QString TfrmBKView::languageFolder(const QString& code) const
+{
+    if (!isPlainName(code))
+        return {};
+    const QString wanted = code.toLower();
+    const QStringList folders = QDir(m_programDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // The exact spelling first: on a case-sensitive file system "CS" and "cs" may both exist.
+    if (folders.contains(code))
+        return code;
+    for (const QString& folder : folders) {
+        if (folder.toLower() == wanted)
+            return folder;
     }
-    LanguageApplied();
+    return {};
+}
+
+void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
+{
+    if (code == LangCode() && !code.isEmpty() && !firstTime)
+        return;
+    if (firstTime) {
+        const bool hasEN = !languageFolder(QStringLiteral("EN")).isEmpty();
+        const bool hasCS = !languageFolder(QStringLiteral("CS")).isEmpty();
+        for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN})
+            widget->setVisible(hasEN);
+        for (QWidget* widget : std::initializer_list<QWidget*>{imgLngCS, lbLngCS})
+            widget->setVisible(hasCS);
+        Label29->setVisible(hasEN && hasCS);
+    }
+    if (!isPlainName(code))
+        code.clear(); // as if none were stored
+    if (code.isEmpty())
+        code = TLanguageManager::GetSystemLanguageCode();
+    // File names are case-sensitive here: the code settles to the folder's own spelling, so the data
+    // folder, the language files and every catalogue name that carries the code are found.
+    QString folder = languageFolder(code);
+    if (folder.isEmpty())
+        folder = languageFolder(QStringLiteral("EN"));
+    if (folder.isEmpty())
+        folder = QStringLiteral("CS");
+
+    m_switching = true;
+    const QString previousCode = LangCode();
+    SetLangCode(folder);
+    m_dataDir = m_programDir + folder + QLatin1Char('/');
+    TLanguageManager& manager = LangManager();
+    manager.SetFolder(m_dataDir + QStringLiteral("res/Langs/"));
+    manager.SetOnLanguageChanged([this](TLanguageManager*) { LanguageApplied(); });
+    manager.SetLanguageCode(folder);
+    manager.SetOnLanguageChanged({});
+    m_switching = false;
+
+    if (!manager.LastError().isEmpty() && m_started) {
+        // The window keeps the language it shows, and so do the settings.
+        SetLangCode(previousCode);
+        m_dataDir = m_programDir + previousCode + QLatin1Char('/');
+        CurrentMessageBox().show(this, UIConstants::app_title, manager.LastError());
+    }
+}
+
+void TfrmBKView::lbLngENClick(QObject* sender)
+{
+    // A click that arrives while a switch or a load processes pending events would start a second switch
+    // inside the first.
+    if (m_switching || m_busy)
+        return;
+    SaveSettings();
+    if (auto* link = qobject_cast<TClickLabel*>(sender))
+        SwitchLanguage(link->hint(), false);
 }
 
 void TfrmBKView::LoadSettings()
@@ -277,8 +360,21 @@ QString TfrmBKView::releasedText() const
 
 void TfrmBKView::loadLicence()
 {
-    QFile file(m_programDir + QStringLiteral("license.") + LangCode() + QStringLiteral(".txt"));
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    // The code may differ in letter case from the file's name ("cs" from the system table, license.CS.txt).
+    const QString wanted = (QStringLiteral("license.") + LangCode() + QStringLiteral(".txt")).toLower();
+    QString name;
+    const QStringList files = QDir(m_programDir).entryList(QDir::Files);
+    for (const QString& file : files) {
+        if (file.toLower() == wanted && (name.isEmpty() || file == wanted))
+            name = file;
+    }
+    // Only a regular file of sensible size: a pipe would block the window, a device would never end.
+    constexpr qint64 MaxLicenceSize = 4 * 1024 * 1024;
+    const QFileInfo info(m_programDir + name);
+    if (name.isEmpty() || !info.isFile() || info.size() > MaxLicenceSize)
+        return;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
         return;
     // A byte-order mark selects the Unicode form; a file without one is read in the system's code page.
     QTextStream stream(&file);
@@ -287,13 +383,38 @@ void TfrmBKView::loadLicence()
     mLic->setPlainText(stream.readAll());
 }
 
+void TfrmBKView::mVerDblClick()
+{
+    // A reload in place: the About page stays, window texts and licence are untouched, and marks set since
+    // the settings were last written are not kept (the catalogue reads them from the file again).
+    if (m_busy || m_switching)
+        return;
+    LoadCatalogue();
+    ApplyFilter();
+}
+
+void TfrmBKView::loadQtTranslations()
+{
+    // The buttons of message boxes and the standard dialogs speak the language of the window.
+    if (!m_qtTranslator)
+        m_qtTranslator = new QTranslator(this);
+    QCoreApplication::removeTranslator(m_qtTranslator);
+    if (m_qtTranslator->load(QLocale(LangCode().toLower()), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTranslator);
+}
+
 void TfrmBKView::LanguageApplied()
 {
     loadLanguagePictures();
     QCoreApplication::processEvents();
 
     UIConstants::app_title.clear();
-    UIConstants::LoadUIConstants();
+    UIConstants::LoadUIConstants(&LangManager());
+    LangManager().ClearLists(true, false, false);
+    // A failed entry leaves its component as it was; the rest of the window is still translated.
+    LangManager().Translate(this);
+    loadQtTranslations();
     pcMain->setCurrentWidget(tsProgress);
 
     const TVersionInfo version(QCoreApplication::applicationFilePath());
@@ -414,7 +535,7 @@ void TfrmBKView::ApplyFilter()
     const TFilterConditions conditions = currentConditions();
     const QString searchText = edSearch->text();
     const TFilterPass pass = RunFilter(*m_model, conditions, searchText);
-    lbWhere->setToolTip(LocationText(conditions, m_kindCaption, imgFavs->toolTip(), lbAll->text(), searchText));
+    lbWhere->setToolTip(LocationText(conditions, m_kindCaption, imgFavs->hint(), lbAll->text(), searchText));
     m_busy = false;
 
     TTemplateItem* first = pass.first;
@@ -479,9 +600,9 @@ void TfrmBKView::UpdatePathLabel()
     lbTCount->hide();
     QWidget* page = pcMain->currentWidget();
     if (page == tsWelcome) {
-        lbWhere->setText(imgWelcome->toolTip());
+        lbWhere->setText(imgWelcome->hint());
     } else if (page == tsAbout) {
-        lbWhere->setText(imgAbout->toolTip());
+        lbWhere->setText(imgAbout->hint());
     } else {
         lbWhere->setText(lbWhere->toolTip());
         lbTCount->setText(QLatin1Char('(') + QString::number(m_model->rowCount()) + QLatin1Char(')'));
@@ -510,7 +631,7 @@ void TfrmBKView::imgBracketClick(QObject* sender)
 {
     ResetFilterControls(true);
     if (sender == imgQBracket || sender == imgQRR || sender == imgQSet) {
-        const QString key = static_cast<QWidget*>(sender)->toolTip();
+        const QString key = static_cast<TClickLabel*>(sender)->hint();
         SelectKindNode(key);
         cbKind->setEditText(key);
     } else if (sender == tvCats) {
@@ -700,6 +821,10 @@ bool TfrmBKView::cbStyleKeyDown(QComboBox* box, int key)
 
 bool TfrmBKView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == mVer->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        mVerDblClick();
+        return true;
+    }
     if (watched == pHead && event->type() == QEvent::Resize) {
         layoutHeader();
         return false;
@@ -753,8 +878,8 @@ void TfrmBKView::sbOpenClick()
 void TfrmBKView::sbSaveClick()
 {
     if (const TTemplateItem* item = focusedVisibleItem())
-        showCommandOutcome(TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this,
-                                                            TemplateCommands::DefaultSaveTitle));
+        showCommandOutcome(
+            TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this, sdTmpl->title()));
 }
 
 void TfrmBKView::showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome)

@@ -16,7 +16,9 @@ class QProgressBar;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+class QTranslator;
 class QTreeWidgetItem;
+class TSaveDialogTexts;
 class TCategoryTree;
 class TClickLabel;
 class TDetailPanel;
@@ -52,6 +54,11 @@ public:
     TDetailPanel* detailPanel() const { return pDetail; }
 
     void LanguageApplied();
+    // Settles the language (code may be empty), points the language manager at its files and applies it.
+    void SwitchLanguage(QString code, bool firstTime);
+    // The click of a footer language link: saves the settings, then switches to the link's language.
+    void lbLngENClick(QObject* sender);
+    void mVerDblClick();
     void LoadCatalogue();
     void ApplyFilter();
     void ResetFilterControls(bool keepStyleAndTheme);
@@ -84,6 +91,10 @@ private:
     Settings::TSettingsState currentSettings() const;
     void loadLanguagePictures();
     void loadLicence();
+    void loadQtTranslations();
+    // The program folder's subfolder that holds the language of code, matched without regard to letter
+    // case; empty when there is none or code is not a plain folder name.
+    QString languageFolder(const QString& code) const;
     QString releasedText() const;
 
     void createLayout();
@@ -128,6 +139,8 @@ private:
     bool m_busy = false;
     bool m_favouritesLoaded = false;
     bool m_started = false;
+    bool m_switching = false;
+    QTranslator* m_qtTranslator = nullptr;
 
     TCatalogue m_catalogue;
     TTemplateListModel* m_model = nullptr;
@@ -147,6 +160,11 @@ private:
     TClickLabel* lbemail = nullptr;
     TClickLabel* lbweb = nullptr;
     TClickLabel* imgLogo = nullptr;
+    TClickLabel* imgLngEN = nullptr;
+    TClickLabel* lbLngEN = nullptr;
+    QLabel* Label29 = nullptr;
+    TClickLabel* lbLngCS = nullptr;
+    TClickLabel* imgLngCS = nullptr;
     // Sidebar.
     TCategoryTree* tvCats = nullptr;
     QLineEdit* edSearch = nullptr;
@@ -175,6 +193,7 @@ private:
     TClickLabel* stSearchAll = nullptr;
     TDetailPanel* pDetail = nullptr;
     QMenu* pumList = nullptr;
+    TSaveDialogTexts* sdTmpl = nullptr;
     // The commands on the focused template; enabled while the detail panel shows one.
     QList<QAction*> m_templateActions;
     QAction* acSearch = nullptr;

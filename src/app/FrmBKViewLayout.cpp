@@ -2,6 +2,8 @@
 // and the tests reach it by name.
 #include "app/FrmBKView.h"
 #include "browser/Colours.h"
+#include "browser/detail/TemplateCommands.h"
+#include "support/widgets/Dialogs.h"
 
 #include "browser/SmallImages.h"
 #include "browser/detail/DetailPanel.h"
@@ -147,7 +149,7 @@ QWidget* TfrmBKView::createHeader()
         auto* button = named(new TClickLabel(pHead), name);
         button->setFixedSize(48, 48);
         button->setIcon(SmallImageIcon(image));
-        button->setToolTip(hint);
+        button->setHint(hint);
         button->setCursor(Qt::PointingHandCursor);
         button->setPressedLook(true);
         return button;
@@ -201,12 +203,12 @@ QWidget* TfrmBKView::createFooter()
     contacts->setSpacing(4);
     contacts->addWidget(label(pFoot, "lbemailcap", QStringLiteral("e-mail:")));
     lbemail = link(pFoot, "lbemail", QStringLiteral("info@brackora.example"), Qt::white);
-    lbemail->setToolTip(QStringLiteral("mailto:info@brackora.example"));
+    lbemail->setHint(QStringLiteral("mailto:info@brackora.example"));
     contacts->addWidget(lbemail);
     contacts->addSpacing(16);
     contacts->addWidget(label(pFoot, "lbwebcap", QStringLiteral("web:")));
     lbweb = link(pFoot, "lbweb", QStringLiteral("www.brackora.example"), Qt::white);
-    lbweb->setToolTip(QStringLiteral("https://brackora.example"));
+    lbweb->setHint(QStringLiteral("https://brackora.example"));
     contacts->addWidget(lbweb);
     contacts->addStretch(1);
     texts->addLayout(contacts);
@@ -214,19 +216,22 @@ QWidget* TfrmBKView::createFooter()
 
     auto* languages = new QHBoxLayout;
     languages->setSpacing(4);
-    auto* imgLngEN = named(new TClickLabel(pFoot), "imgLngEN");
+    // The hint of a language link carries its language code and is never shown.
+    auto languageLink = [pFoot](TClickLabel* widget, const QString& code) {
+        widget->setHintShown(false);
+        widget->setHint(code);
+        widget->setCursor(Qt::PointingHandCursor);
+        return widget;
+    };
+    imgLngEN = languageLink(named(new TClickLabel(pFoot), "imgLngEN"), QStringLiteral("EN"));
     imgLngEN->setFixedSize(16, 11);
     imgLngEN->setIcon(SmallImageIcon(TSmallImage::FlagEN));
-    imgLngEN->setCursor(Qt::PointingHandCursor);
-    auto* lbLngEN = link(pFoot, "lbLngEN", QStringLiteral("English"), Colours::Link);
-    lbLngEN->setToolTip(QStringLiteral("EN"));
-    auto* Label29 = label(pFoot, "Label29", QStringLiteral("|"), Qt::gray);
-    auto* lbLngCS = link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), Colours::Link);
-    lbLngCS->setToolTip(QStringLiteral("CS"));
-    auto* imgLngCS = named(new TClickLabel(pFoot), "imgLngCS");
+    lbLngEN = languageLink(link(pFoot, "lbLngEN", QStringLiteral("English"), Colours::Link), QStringLiteral("EN"));
+    Label29 = label(pFoot, "Label29", QStringLiteral("|"), Qt::gray);
+    lbLngCS = languageLink(link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), Colours::Link), QStringLiteral("CS"));
+    imgLngCS = languageLink(named(new TClickLabel(pFoot), "imgLngCS"), QStringLiteral("CS"));
     imgLngCS->setFixedSize(16, 11);
     imgLngCS->setIcon(SmallImageIcon(TSmallImage::FlagCS));
-    imgLngCS->setCursor(Qt::PointingHandCursor);
     for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN, Label29, lbLngCS, imgLngCS})
         languages->addWidget(widget, 0, Qt::AlignTop);
     auto* languageColumn = new QVBoxLayout;
@@ -239,7 +244,7 @@ QWidget* TfrmBKView::createFooter()
     imgLogo->setFixedSize(109, 43);
     imgLogo->setIcon(SmallImageIcon(TSmallImage::MakerLogo));
     imgLogo->setCursor(Qt::PointingHandCursor);
-    imgLogo->setToolTip(lbweb->toolTip());
+    imgLogo->setHint(lbweb->hint());
     row->addWidget(imgLogo, 0, Qt::AlignTop);
     // The footer starts 16 px below its top edge; the logo sits in the same band.
     outer->setContentsMargins(12, 0, 12, 0);
@@ -374,8 +379,8 @@ QWidget* TfrmBKView::createWelcomePage()
     QLabel* Label21 = label(Panel2, "Label21",
                             QStringLiteral("You can choose a variety of templates for organizing your tournaments, "
                                            "leagues, trainings and other events by selecting the desired cathegory "
-                                           "in the left sidebar. \r\n\r\nThe resulting list allows filtering by text, "
-                                           "so you can quickly find required templates. \r\n\r\nCommonly used "
+                                           "in the left sidebar. \n\nThe resulting list allows filtering by text, "
+                                           "so you can quickly find required templates. \n\nCommonly used "
                                            "templates are available by the large buttons on this welcome page."));
     Label21->setWordWrap(true);
     Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -392,7 +397,7 @@ QWidget* TfrmBKView::createWelcomePage()
         button->setFixedSize(150, 136);
         button->setAlignment(Qt::AlignCenter);
         button->setCursor(Qt::PointingHandCursor);
-        button->setToolTip(hint);
+        button->setHint(hint);
         return button;
     };
     imgQBracket = quickButton("imgQBracket", QStringLiteral("Bracket"));
@@ -463,16 +468,40 @@ QWidget* TfrmBKView::createAboutPage()
 {
     tsAbout = named(new QWidget, "tsAbout");
     auto* layout = new QVBoxLayout(tsAbout);
-    layout->setContentsMargins(0, 6, 0, 0);
-    mVer = named(new QPlainTextEdit(tsAbout), "mVer");
-    mVer->setReadOnly(true);
-    mVer->setFixedHeight(170);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Read-only text on the page's own colour: no frame, no scroll bars, lines wrap.
+    auto memo = [](QWidget* parent, const char* name) {
+        auto* box = named(new QPlainTextEdit(parent), name);
+        box->setReadOnly(true);
+        box->setFrameShape(QFrame::NoFrame);
+        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        box->viewport()->setAutoFillBackground(false);
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: white; }"));
+        return box;
+    };
+    auto* Panel3 = named(new QWidget(tsAbout), "Panel3");
+    Panel3->setFixedHeight(157);
+    auto* panelLayout = new QVBoxLayout(Panel3);
+    panelLayout->setContentsMargins(0, 8, 0, 8);
+    panelLayout->setSpacing(0);
+    mVer = memo(Panel3, "mVer");
+    mVer->setFixedHeight(140);
     // The statistics text aligns its values with one or two tabs per label, as authored for a memo whose
     // tab stops fall between the widths of "Patterns:" and "Released:" at the 11 px interface font.
     mVer->setTabStopDistance(52);
-    mLic = named(new QPlainTextEdit(tsAbout), "mLic");
-    mLic->setReadOnly(true);
-    layout->addWidget(mVer);
+    mVer->viewport()->installEventFilter(this);
+    panelLayout->addWidget(mVer);
+    auto* Shape3 = named(new QFrame(Panel3), "Shape3");
+    Shape3->setFixedHeight(1);
+    Shape3->setStyleSheet(QStringLiteral("#Shape3 { background: white; }"));
+    panelLayout->addStretch(1);
+    panelLayout->addWidget(Shape3);
+    mLic = memo(tsAbout, "mLic");
+    layout->addWidget(Panel3);
     layout->addWidget(mLic, 1);
     return tsAbout;
 }
@@ -502,6 +531,7 @@ QWidget* TfrmBKView::createDataPage()
 
 void TfrmBKView::createListMenu()
 {
+    sdTmpl = new TSaveDialogTexts(QStringLiteral("sdTmpl"), TemplateCommands::DefaultSaveTitle, this);
     pumList = named(new QMenu(this), "pumList");
     auto add = [this](const char* name, const QString& caption, TSmallImage image) {
         QAction* action = named(pumList->addAction(SmallImageIcon(image), caption), name);

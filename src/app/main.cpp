@@ -1,4 +1,5 @@
 #include "app/FrmBKView.h"
+#include "localisation/LangCode.h"
 
 #include <QApplication>
 
@@ -6,6 +7,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brackora"));
+    // The language manager outlives the window: it is created before it and ends with the program.
+    LangManager();
     TfrmBKView window(QCoreApplication::applicationDirPath());
     // Benchmark-only switch: the start-up benchmark measures process start to the welcome page.
     if (qEnvironmentVariableIsSet("BRACKORA_QUIT_WHEN_READY"))

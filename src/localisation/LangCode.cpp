@@ -1,4 +1,5 @@
 #include "localisation/LangCode.h"
+#include "localisation/LanguageManager.h"
 
 namespace {
 
@@ -18,4 +19,10 @@ const QString& LangCode()
 void SetLangCode(const QString& code)
 {
     langCodeStorage() = code;
+}
+
+TLanguageManager& LangManager()
+{
+    static TLanguageManager manager;
+    return manager;
 }

@@ -1,5 +1,7 @@
 #include "localisation/UIConstants.h"
 
+#include "localisation/LanguageManager.h"
+
 namespace UIConstants {
 
 QString app_title = QStringLiteral("Brackora");
@@ -11,9 +13,21 @@ QString str_stats = QStringLiteral("%s\n\nVersion:\t\t%s\nReleased:\t%s\n\nTotal
                                    "Styles:\t\t%d\nThemes:\t\t%d");
 QString str_tmpl_id = QStringLiteral("Template ID:");
 
-void LoadUIConstants()
+void LoadUIConstants(const TLanguageManager* manager)
 {
-    // The language manager arrives with run-time localisation; until then every constant keeps its value.
+    if (!manager)
+        return;
+    const auto read = [manager](QStringView key, QString& variable) {
+        // The files write a line break as CR LF; the texts are shown by Qt, which breaks lines at LF.
+        variable = manager->GetConstant(key.toString(), variable).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    };
+    read(u"app_title", app_title);
+    read(u"ls_empty", ls_empty);
+    read(u"msg_tmplnotfound", msg_tmplnotfound);
+    read(u"pi_app_version", pi_app_version);
+    read(u"str_screen", str_screen);
+    read(u"str_stats", str_stats);
+    read(u"str_tmpl_id", str_tmpl_id);
 }
 
 } // namespace UIConstants

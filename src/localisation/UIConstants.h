@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class TLanguageManager;
+
 // The named user-interface texts that are not properties of a window component. They start with their
 // built-in English defaults; a language file may replace them.
 namespace UIConstants {
@@ -14,8 +16,8 @@ extern QString str_screen;
 extern QString str_stats; // escapes (\n, \t) already converted
 extern QString str_tmpl_id;
 
-// Re-reads every constant from the language manager, each falling back to its current value.
-// Until a language manager exists it leaves every value as it is.
-void LoadUIConstants();
+// Re-reads every constant from the language manager, each falling back to its current value, so a constant
+// the new language lacks keeps the previous language's text. Without a manager every value stays as it is.
+void LoadUIConstants(const TLanguageManager* manager);
 
 } // namespace UIConstants

@@ -2,7 +2,11 @@
 
 #include "app/FrmBKView.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 #include <memory>
 
@@ -17,9 +21,29 @@ template <typename T> T* Find(const QObject* root, const char* name)
     return object;
 }
 
+// Gives every data folder of the program folder the shipped language files of its language, unless the
+// test has put language files of its own there.
+inline void InstallLanguageFiles(const QString& programDir)
+{
+    const QDir shipped(QStringLiteral(BRACKORA_LANGS_DIR));
+    const QStringList folders = QDir(programDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& code : folders) {
+        const QString target = programDir + u'/' + code + QStringLiteral("/res/Langs/");
+        if (QDir(target).exists())
+            continue;
+        const QStringList files = shipped.entryList({u"*."_s + code + u".lng*"_s}, QDir::Files);
+        if (files.isEmpty())
+            continue;
+        QDir().mkpath(target);
+        for (const QString& file : files)
+            QFile::copy(shipped.filePath(file), target + file);
+    }
+}
+
 // Creates and shows the window, then waits until its start sequence has ended.
 inline bool Start(std::unique_ptr<TfrmBKView>& window, const QString& programDir)
 {
+    InstallLanguageFiles(programDir);
     window = std::make_unique<TfrmBKView>(programDir);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))

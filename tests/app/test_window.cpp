@@ -515,7 +515,7 @@ void TestWindow::contactLinks()
     QVERIFY(m_messages.texts.isEmpty());
 
     // A replaced link text of another kind is refused, not handed to the desktop.
-    web->setToolTip(QStringLiteral("file:///bin/sh"));
+    web->setHint(QStringLiteral("file:///bin/sh"));
     QTest::mouseClick(web, Qt::LeftButton);
     QCOMPARE(shell.targets().size(), 2);
     QCOMPARE(m_messages.texts.size(), 1);

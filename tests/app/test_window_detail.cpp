@@ -408,6 +408,7 @@ void TestWindowDetail::closingDuringLoadKeepsFavourites()
     // stored favourites must survive the closing save.
     const QByteArray stored = "[Favorites.EN]\r\n0=s1\\t1\\301\\301-EN-s1-t1\r\n";
     m_fixture->writeFile(u"brackora.ini"_s, stored);
+    WindowTest::InstallLanguageFiles(m_fixture->programDir());
     m_window = std::make_unique<TfrmBKView>(m_fixture->programDir());
     bool closed = false;
     connect(find<QProgressBar>("pbLoad"), &QProgressBar::valueChanged, this, [this, &closed] {

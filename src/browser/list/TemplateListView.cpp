@@ -1,4 +1,5 @@
 #include "browser/list/TemplateListView.h"
+#include "support/widgets/HeaderColumns.h"
 
 #include "browser/list/TemplateListDelegate.h"
 #include "browser/list/TemplateListModel.h"
@@ -56,6 +57,8 @@ void TTemplateListView::setListModel(TTemplateListModel* model)
 {
     m_model = model;
     setModel(model);
+    delete m_headerColumns;
+    m_headerColumns = new THeaderColumns(model, this);
     QHeaderView* head = header();
     head->resizeSection(TTemplateListModel::ColStar, 24);
     head->setSectionResizeMode(TTemplateListModel::ColStar, QHeaderView::Fixed);
@@ -200,4 +203,9 @@ void TTemplateListView::resizeEvent(QResizeEvent* event)
     QTreeView::resizeEvent(event);
     applyColumnWidths();
     emit resized();
+}
+
+QObject* TTemplateListView::headerColumns() const
+{
+    return m_headerColumns;
 }

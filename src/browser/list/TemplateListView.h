@@ -5,6 +5,7 @@
 #include <functional>
 
 class TTemplateListModel;
+class THeaderColumns;
 
 // The template list `vstList`: a flat, sortable list of two-line rows. It tracks the hot row for the grey
 // star, draws the empty-list message, and reports star clicks and its keys to the window.
@@ -12,6 +13,8 @@ class TTemplateListView final : public QTreeView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TTemplateListView)
+    // The column captions by number, for the language files.
+    Q_PROPERTY(QObject* Header READ headerColumns)
 
 public:
     explicit TTemplateListView(QWidget* parent = nullptr);
@@ -27,6 +30,7 @@ public:
     // Applies the width rule: columns 2 to 4 get 17 % of the list's width each, column 1 the rest.
     void applyColumnWidths();
     int defaultRowHeight() const { return m_rowHeight; }
+    QObject* headerColumns() const;
 
 signals:
     void starClicked(int row);
@@ -51,6 +55,7 @@ private:
     void updateCursor(const QPoint& viewportPos);
 
     TTemplateListModel* m_model = nullptr;
+    THeaderColumns* m_headerColumns = nullptr;
     std::function<QString()> m_emptyText;
     int m_hotRow = -1;
     bool m_inDoubleClick = false;

@@ -13,6 +13,19 @@ void TClickLabel::setIcon(const QIcon& icon)
     update();
 }
 
+void TClickLabel::setHint(const QString& hint)
+{
+    m_hint = hint;
+    if (m_hintShown)
+        setToolTip(hint);
+}
+
+void TClickLabel::setHintShown(bool shown)
+{
+    m_hintShown = shown;
+    setToolTip(shown ? m_hint : QString());
+}
+
 void TClickLabel::mousePressEvent(QMouseEvent* event)
 {
     m_inDoubleClick = false;

@@ -9,6 +9,9 @@ class TClickLabel final : public QLabel
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TClickLabel)
+    // A text that travels with the label (a link's target, a language code). Shown as the tool tip unless
+    // the label says otherwise, so the language files can set it like any hint.
+    Q_PROPERTY(QString hint READ hint WRITE setHint)
 
 public:
     explicit TClickLabel(QWidget* parent = nullptr);
@@ -19,6 +22,10 @@ public:
     // A picture drawn at the label's size and the screen's density instead of the label's text.
     void setIcon(const QIcon& icon);
     bool isPressed() const { return m_pressed; }
+    QString hint() const { return m_hint; }
+    void setHint(const QString& hint);
+    // Off: the hint is data only and never appears as a tool tip.
+    void setHintShown(bool shown);
 
 signals:
     void clicked();
@@ -36,6 +43,8 @@ private:
     void setUnderline(bool on);
 
     QIcon m_icon;
+    QString m_hint;
+    bool m_hintShown = true;
     bool m_pressedLook = false;
     bool m_hoverUnderline = false;
     bool m_pressed = false; // the pressed marker: moved 1 px right and down while set

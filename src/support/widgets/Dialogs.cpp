@@ -38,6 +38,12 @@ ISaveDialog* g_dialog = &g_desktopDialog;
 
 } // namespace
 
+TSaveDialogTexts::TSaveDialogTexts(const QString& name, const QString& title, QObject* parent)
+    : QObject(parent), m_title(title)
+{
+    setObjectName(name);
+}
+
 IMessageBox& CurrentMessageBox()
 {
     return *g_box;

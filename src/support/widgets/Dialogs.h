@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,22 @@ struct TSaveRequest
     QStringList filters;   // one entry built from the source's extension
     QString proposedName;  // the source's file name
     QString defaultSuffix; // extension appended when the user types none
+};
+
+// The save dialog's texts as a component (`sdTmpl`), so the language files set its title by name.
+class TSaveDialogTexts final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TSaveDialogTexts)
+    Q_PROPERTY(QString title READ title WRITE setTitle)
+
+public:
+    TSaveDialogTexts(const QString& name, const QString& title, QObject* parent);
+    QString title() const { return m_title; }
+    void setTitle(const QString& title) { m_title = title; }
+
+private:
+    QString m_title;
 };
 
 class ISaveDialog

@@ -1,0 +1,223 @@
+#include "FixtureBuilder.h"
+#include "TestDoubles.h"
+#include "WindowTestSupport.h"
+#include "app/FrmBKView.h"
+#include "browser/list/TemplateListModel.h"
+#include "localisation/LangCode.h"
+#include "localisation/LanguageManager.h"
+#include "localisation/UIConstants.h"
+#include "support/IniFile.h"
+#include "support/widgets/ClickLabel.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One template per language, so the list tells which catalogue is loaded.
+void writeLanguage(TFixtureBuilder& fixture, const QString& lang, const QString& name)
+{
+    fixture.writeStyles({{u"s1"_s, u"Classic"_s}}, lang);
+    fixture.writeThemes({{u"t1"_s, u"Blue"_s}}, lang);
+    fixture.writeTemplates(u"<kind name=\"Bracket\"><group name=\"G\"><sub name=\"S\">"
+                           "<template id=\"101\" name=\""_s +
+                               name + u"\">x</template></sub></group></kind>"_s,
+                           lang);
+    fixture.addTemplateFiles(u"s1"_s, u"t1"_s, u"101"_s, {u"-A4.pdf"_s}, lang);
+}
+
+} // namespace
+
+// The window speaking the language of the language files, switched from the footer.
+class TestWindowLanguage final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsInStoredLanguage();
+    void switchesAndBack();
+    void unsafeStoredCodeFallsBack_data();
+    void unsafeStoredCodeFallsBack();
+    void missingLanguageFilesKeepTheWindow();
+    void aboutPageAndReload();
+    void linksOfMissingLanguagesHidden();
+    void firstStartUnderCzechLocale();
+
+private:
+    template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
+    void start() { QVERIFY(WindowTest::Start(m_window, m_fixture->programDir())); }
+    QString firstName() const { return m_window->listModel()->item(0)->Name; }
+    void click(const char* link) { QTest::mouseClick(find<TClickLabel>(link), Qt::LeftButton); }
+
+    std::unique_ptr<TFixtureBuilder> m_fixture;
+    std::unique_ptr<TfrmBKView> m_window;
+    TRecordingMessageBox m_messages;
+};
+
+void TestWindowLanguage::init()
+{
+    m_fixture = std::make_unique<TFixtureBuilder>();
+    writeLanguage(*m_fixture, u"EN"_s, u"Bracket8"_s);
+    writeLanguage(*m_fixture, u"CS"_s, u"Pavouk8"_s);
+    m_fixture->writeFile(u"license.EN.txt"_s, "English licence");
+    m_fixture->writeFile(u"license.CS.txt"_s, "\xEF\xBB\xBF\xC4\x8D"
+                                              "esk\xC3\xA1 licence");
+    m_messages = TRecordingMessageBox();
+    SetMessageBox(&m_messages);
+}
+
+void TestWindowLanguage::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+    SetMessageBox(nullptr);
+    SetLangCode(u"EN"_s);
+}
+
+void TestWindowLanguage::startsInStoredLanguage()
+{
+    m_fixture->writeFile(u"brackora.ini"_s, "[Settings]\nLanguage=CS\n");
+    start();
+    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(firstName(), u"Pavouk8"_s);
+    QCOMPARE(find<QLabel>("lbStatus")->text(), u"Na\u010D\u00EDt\u00E1n\u00ED dat ..."_s);
+    QCOMPARE(find<QPlainTextEdit>("mLic")->toPlainText(), u"\u010Desk\u00E1 licence"_s);
+    QVERIFY(m_messages.texts.isEmpty());
+
+    // Every entry of the shipped file reaches a component of the window and applies without error.
+    TLanguageManager& manager = LangManager();
+    QVERIFY2(manager.Translate(m_window.get()), qPrintable(manager.LastError()));
+    for (const auto& entry : manager.Properties()) {
+        const QString component = entry.key.section(u'.', 1, 1);
+        if (component == u"SELF"_s)
+            continue;
+        bool found = false;
+        for (const QObject* child : m_window->findChildren<QObject*>())
+            found = found || child->objectName().compare(component, Qt::CaseInsensitive) == 0;
+        QVERIFY2(found, qPrintable(entry.key));
+    }
+}
+
+void TestWindowLanguage::switchesAndBack()
+{
+    start();
+    QCOMPARE(LangCode(), u"EN"_s);
+    auto* search = find<QLabel>("lbSearch");
+    const QString english = search->text();
+    m_window->listModel()->toggleFavourite(0);
+
+    click("lbLngCS");
+    QTRY_COMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(firstName(), u"Pavouk8"_s);
+    QVERIFY(search->text() != english);
+    QCOMPARE(UIConstants::ls_empty, LangManager().GetConstant(u"ls_empty"_s, UIConstants::ls_empty));
+    QVERIFY(!m_window->listModel()->item(0)->Favourite); // favourites are kept per language
+    // Qt's own texts (message box buttons, the save dialog) follow the switch.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Zru\u0161it"_s);
+    // The settings saved by the click still name the language that was left, with its favourites.
+    const TIniFile saved(m_window->iniFileName());
+    QCOMPARE(saved.readString(u"Settings"_s, u"Language"_s), u"EN"_s);
+    QVERIFY(saved.sectionExists(u"Favorites.EN"_s));
+    QCOMPARE(find<QStackedWidget>("pcMain")->currentWidget()->objectName(), u"tsWelcome"_s);
+
+    click("imgLngEN");
+    QTRY_COMPARE(LangCode(), u"EN"_s);
+    QCOMPARE(search->text(), english);
+    QCOMPARE(firstName(), u"Bracket8"_s);
+    QVERIFY(m_window->listModel()->item(0)->Favourite);
+    QCOMPARE(UIConstants::ls_empty, u"No items found for this filter"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
+    QCOMPARE(find<QPlainTextEdit>("mLic")->toPlainText(), u"English licence"_s);
+    QVERIFY(m_messages.texts.isEmpty());
+}
+
+void TestWindowLanguage::unsafeStoredCodeFallsBack_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("parent folder") << QByteArray("../../../../etc");
+    QTest::newRow("absolute") << QByteArray("/tmp");
+    QTest::newRow("nested") << QByteArray("../outside/EN");
+    QTest::newRow("no folder") << QByteArray("FR");
+}
+
+void TestWindowLanguage::unsafeStoredCodeFallsBack()
+{
+    QFETCH(QByteArray, stored);
+    m_fixture->writeFile(u"brackora.ini"_s, "[Settings]\nLanguage=" + stored + "\n");
+    start();
+    QCOMPARE(m_window->dataDir(), m_fixture->programDir() + u"EN/"_s);
+    QCOMPARE(firstName(), u"Bracket8"_s);
+    m_window->CloseDown();
+    QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"Language"_s), u"EN"_s);
+}
+
+void TestWindowLanguage::missingLanguageFilesKeepTheWindow()
+{
+    start();
+    const QString english = find<QLabel>("lbSearch")->text();
+    // The Czech data folder loses its language files: the switch reports it once and changes nothing.
+    QDir(m_fixture->dataDir(u"CS"_s) + u"res"_s).removeRecursively();
+    click("lbLngCS");
+    QTRY_COMPARE(m_messages.texts.size(), 1);
+    QCOMPARE(m_messages.texts.constFirst(), u"Language not found"_s);
+    QCOMPARE(LangCode(), u"EN"_s);
+    QCOMPARE(m_window->dataDir(), m_fixture->programDir() + u"EN/"_s);
+    QCOMPARE(find<QLabel>("lbSearch")->text(), english);
+    QCOMPARE(firstName(), u"Bracket8"_s);
+    m_window->CloseDown();
+    QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"Language"_s), u"EN"_s);
+}
+
+void TestWindowLanguage::aboutPageAndReload()
+{
+    start();
+    QTest::mouseClick(find<TClickLabel>("imgAbout"), Qt::LeftButton);
+    auto* version = find<QPlainTextEdit>("mVer");
+    QVERIFY(version->toPlainText().contains(u"Total templates:\t1"_s));
+    QCOMPARE(find<QPlainTextEdit>("mLic")->toPlainText(), u"English licence"_s);
+
+    m_fixture->addTemplateFiles(u"s1"_s, u"t1"_s, u"101"_s, {}, u"EN"_s);
+    QDir(m_fixture->dataDir() + u"s1"_s).removeRecursively();
+    QTest::mouseDClick(version->viewport(), Qt::LeftButton);
+    QTRY_VERIFY(version->toPlainText().contains(u"Total templates:\t0"_s));
+    QCOMPARE(find<QStackedWidget>("pcMain")->currentWidget()->objectName(), u"tsAbout"_s);
+    QCOMPARE(m_window->listModel()->rowCount(), 0);
+}
+
+void TestWindowLanguage::linksOfMissingLanguagesHidden()
+{
+    QDir(m_fixture->dataDir(u"CS"_s)).removeRecursively();
+    start();
+    QVERIFY(find<TClickLabel>("lbLngEN")->isVisible());
+    QVERIFY(!find<TClickLabel>("lbLngCS")->isVisible());
+    QVERIFY(!find<TClickLabel>("imgLngCS")->isVisible());
+    QVERIFY(!find<QLabel>("Label29")->isVisible());
+    QVERIFY(find<TClickLabel>("lbLngEN")->toolTip().isEmpty()); // the code is data, never a tool tip
+}
+
+void TestWindowLanguage::firstStartUnderCzechLocale()
+{
+    // CTest runs this case once more with LANG=cs_CZ.UTF-8.
+    if (QLocale::system().language() != QLocale::Czech)
+        QSKIP("needs a Czech user locale");
+    start();
+    // The system table gives "cs"; the folder is "CS", and file names are case-sensitive here.
+    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(m_window->dataDir(), m_fixture->programDir() + u"CS/"_s);
+    QCOMPARE(firstName(), u"Pavouk8"_s);
+    m_window->CloseDown();
+    QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"Language"_s), u"CS"_s);
+}
+
+QTEST_MAIN(TestWindowLanguage)
+#include "test_window_language.moc"
