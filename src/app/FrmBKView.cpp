@@ -43,7 +43,6 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStackedWidget>
-#include <QTextStream>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
@@ -222,31 +221,23 @@ bool isPlainName(const QString& code)
     return plainName.match(code).hasMatch();
 }
 
-} // namespace
-
-QString TfrmBKView::languageFolder(const QString& code) const
+// The folder of folders that holds the language of code, matched without regard to letter case (the
+// system table gives "cs" for the folder CS); empty when there is none or code is not a plain name.
+QString languageFolder(const QStringList& folders, const QString& code)
 {
-    if (!isPlainName(code))
-        return {};
-    const QString wanted = code.toLower();
-    const QStringList folders = QDir(m_programDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    // The exact spelling first: on a case-sensitive file system "CS" and "cs" may both exist.
-    if (folders.contains(code))
-        return code;
-    for (const QString& folder : folders) {
-        if (folder.toLower() == wanted)
-            return folder;
-    }
-    return {};
+    return isPlainName(code) ? FileUtils::MatchCaseBlind(folders, code) : QString();
 }
+
+} // namespace
 
 void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
 {
     if (code == LangCode() && !code.isEmpty() && !firstTime)
         return;
+    const QStringList folders = QDir(m_programDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (firstTime) {
-        const bool hasEN = !languageFolder(QStringLiteral("EN")).isEmpty();
-        const bool hasCS = !languageFolder(QStringLiteral("CS")).isEmpty();
+        const bool hasEN = !languageFolder(folders, QStringLiteral("EN")).isEmpty();
+        const bool hasCS = !languageFolder(folders, QStringLiteral("CS")).isEmpty();
         for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN})
             widget->setVisible(hasEN);
         for (QWidget* widget : std::initializer_list<QWidget*>{imgLngCS, lbLngCS})
@@ -259,9 +250,9 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
         code = TLanguageManager::GetSystemLanguageCode();
     // File names are case-sensitive here: the code settles to the folder's own spelling, so the data
     // folder, the language files and every catalogue name that carries the code are found.
-    QString folder = languageFolder(code);
+    QString folder = languageFolder(folders, code);
     if (folder.isEmpty())
-        folder = languageFolder(QStringLiteral("EN"));
+        folder = languageFolder(folders, QStringLiteral("EN"));
     if (folder.isEmpty())
         folder = QStringLiteral("CS");
 
@@ -361,26 +352,15 @@ QString TfrmBKView::releasedText() const
 void TfrmBKView::loadLicence()
 {
     // The code may differ in letter case from the file's name ("cs" from the system table, license.CS.txt).
-    const QString wanted = (QStringLiteral("license.") + LangCode() + QStringLiteral(".txt")).toLower();
-    QString name;
-    const QStringList files = QDir(m_programDir).entryList(QDir::Files);
-    for (const QString& file : files) {
-        if (file.toLower() == wanted && (name.isEmpty() || file == wanted))
-            name = file;
-    }
-    // Only a regular file of sensible size: a pipe would block the window, a device would never end.
+    const QString name = FileUtils::MatchCaseBlind(QDir(m_programDir).entryList(QDir::Files),
+                                                   QStringLiteral("license.") + LangCode() + QStringLiteral(".txt"));
+    // A missing or unreadable licence keeps the text the box shows; the size limit keeps a device or a stray
+    // huge file from being read whole.
     constexpr qint64 MaxLicenceSize = 4 * 1024 * 1024;
-    const QFileInfo info(m_programDir + name);
-    if (name.isEmpty() || !info.isFile() || info.size() > MaxLicenceSize)
-        return;
-    QFile file(info.filePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // A byte-order mark selects the Unicode form; a file without one is read in the system's code page.
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::System);
-    stream.setAutoDetectUnicode(true);
-    mLic->setPlainText(stream.readAll());
+    QString text;
+    QString error;
+    if (!name.isEmpty() && FileUtils::ReadTextFile(m_programDir + name, MaxLicenceSize, text, error))
+        mLic->setPlainText(text);
 }
 
 void TfrmBKView::mVerDblClick()

@@ -92,9 +92,6 @@ private:
     void loadLanguagePictures();
     void loadLicence();
     void loadQtTranslations();
-    // The program folder's subfolder that holds the language of code, matched without regard to letter
-    // case; empty when there is none or code is not a plain folder name.
-    QString languageFolder(const QString& code) const;
     QString releasedText() const;
 
     void createLayout();

@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -160,33 +159,6 @@ QString TableKey(QStringView name)
     return name.toString().toUpper();
 }
 
-QString DecodeText(const QByteArray& data)
-{
-    const auto decodeAfterMark = [&data](QStringConverter::Encoding encoding, qsizetype markSize) {
-        // Only the one mark is dropped; a second one would be text.
-        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-        return QString(decoder.decode(QByteArrayView(data).sliced(markSize)));
-    };
-    if (data.startsWith("\xFF\xFE"))
-        return decodeAfterMark(QStringConverter::Utf16LE, 2);
-    if (data.startsWith("\xFE\xFF"))
-        return decodeAfterMark(QStringConverter::Utf16BE, 2);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        return decodeAfterMark(QStringConverter::Utf8, 3);
-
-    // Without a mark the files were written in the 8-bit code page of the translator's Windows. Text that is
-    // valid UTF-8 is read as UTF-8 (plain ASCII is both). Anything else is taken as windows-1250, the code page
-    // of the Czech translations; should that codec be missing, Latin-1 at least keeps every byte.
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder ansi("windows-1250");
-    if (ansi.isValid())
-        return ansi.decode(data);
-    return QString::fromLatin1(data);
-}
-
 QList<QStringView> SplitLines(QStringView text)
 {
     QList<QStringView> lines;
@@ -274,35 +246,19 @@ TContent ParseText(QStringView text)
 bool ReadFile(const QString& path, TContent& content, QString& error)
 {
     content = TContent{};
-    const QFileInfo info(path);
-    // Checked before opening: opening a fifo would wait for a writer.
-    if (info.exists() && !info.isFile()) {
-        error = u"\"%1\" is not a regular file"_s.arg(path);
-        return false;
-    }
-    if (info.size() > MaxFileSize) {
-        error = u"\"%1\" is larger than %2 MiB"_s.arg(path).arg(MaxFileSize / (1024 * 1024));
-        return false;
-    }
     // Nothing else writes language files while the program runs, so there is no need for the exclusive
     // access that other systems offer when opening.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = u"Cannot open \"%1\": %2"_s.arg(path, file.errorString());
+    QString text;
+    if (!FileUtils::ReadTextFile(path, MaxFileSize, text, error))
         return false;
-    }
-    // One byte beyond the limit tells a file that grew after the size check.
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = u"Cannot read \"%1\": %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    if (data.size() > MaxFileSize) {
-        error = u"\"%1\" is larger than %2 MiB"_s.arg(path).arg(MaxFileSize / (1024 * 1024));
-        return false;
-    }
-    content = ParseText(DecodeText(data));
+    content = ParseText(text);
     return true;
+}
+
+QString DisplayText(QString value)
+{
+    value.replace(u"\r\n"_s, u"\n"_s);
+    return value;
 }
 
 } // namespace LanguageFile

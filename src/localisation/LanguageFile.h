@@ -39,9 +39,6 @@ void ExpandEscapes(QString& text);
 // The key under which a constant or property is kept: upper-cased, so one key matches every spelling.
 QString TableKey(QStringView name);
 
-// Decodes a whole file by its byte-order mark (UTF-16 LE, UTF-16 BE, UTF-8); the mark is not part of the text.
-QString DecodeText(const QByteArray& data);
-
 // The lines of text, split at CR LF, LF or CR; a text ending in a line break ends with an empty line.
 QList<QStringView> SplitLines(QStringView text);
 
@@ -62,8 +59,12 @@ struct TContent
 
 TContent ParseText(QStringView text);
 
-// Reads, decodes and parses the file at path. False with a message in error when the file cannot be read,
-// is not a regular file or is larger than MaxFileSize; content is then left empty.
+// Reads, decodes (FileUtils::DecodeText) and parses the file at path. False with a message in error when
+// the file cannot be read, is not a regular file or is larger than MaxFileSize; content is then left empty.
 bool ReadFile(const QString& path, TContent& content, QString& error);
+
+// A value as Qt's widgets show it: the files write a line break as CR LF, Qt breaks lines at LF and would
+// show the CR.
+QString DisplayText(QString value);
 
 } // namespace LanguageFile

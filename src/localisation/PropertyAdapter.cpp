@@ -1,5 +1,7 @@
 #include "localisation/PropertyAdapter.h"
 
+#include "localisation/LanguageFile.h"
+
 #include <QKeySequence>
 #include <QMetaEnum>
 #include <QMetaObject>
@@ -217,8 +219,7 @@ bool valueFromText(const QObject* object, QStringView name, const QMetaProperty&
     const QMetaType type = property.metaType();
     switch (type.id()) {
     case QMetaType::QString:
-        // The files write a line break as CR LF; Qt's widgets break lines at LF and would show the CR.
-        value = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        value = LanguageFile::DisplayText(text);
         return true;
     case QMetaType::Bool:
         if (sameText(text, u"true") || sameText(text, u"false")) {
@@ -468,18 +469,13 @@ bool SetStringListForm(QObject* object, QStringView name, QStringView form, cons
 
 QStringList SplitTextLines(QStringView text)
 {
+    QList<QStringView> parts = LanguageFile::SplitLines(text);
+    if (parts.constLast().isEmpty()) // a final line break ends the last line; it starts no new one
+        parts.removeLast();
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start).toString());
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start).toString());
+    lines.reserve(parts.size());
+    for (const QStringView part : parts)
+        lines.append(part.toString());
     return lines;
 }
 

@@ -18,8 +18,7 @@ void LoadUIConstants(const TLanguageManager* manager)
     if (!manager)
         return;
     const auto read = [manager](QStringView key, QString& variable) {
-        // The files write a line break as CR LF; the texts are shown by Qt, which breaks lines at LF.
-        variable = manager->GetConstant(key.toString(), variable).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        variable = LanguageFile::DisplayText(manager->GetConstant(key.toString(), variable));
     };
     read(u"app_title", app_title);
     read(u"ls_empty", ls_empty);

@@ -32,4 +32,17 @@ bool SaveTextToFile(const QString& text, const QString& fileName,
                     QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate, bool writeMark = true,
                     std::optional<QStringConverter::Encoding> encoding = std::nullopt);
 
+// Decodes a whole text file. A byte-order mark selects UTF-16 LE, UTF-16 BE or UTF-8 and is not part of
+// the text. Without one, text that is valid UTF-8 is read as UTF-8; anything else is taken as windows-1250,
+// the 8-bit code page of the Czech texts these files were written in (Latin-1 should that codec be missing).
+QString DecodeText(const QByteArray& data);
+
+// Reads the regular file at path whole and decodes it with DecodeText. False with a message in error when
+// it is not a regular file (a fifo would block the reader), is larger than maxSize bytes or cannot be read.
+bool ReadTextFile(const QString& path, qint64 maxSize, QString& text, QString& error);
+
+// The entry of names that is name: its exact spelling first, else one that differs only in letter case;
+// empty when there is none. Names the program builds from a code may differ in case from those on disk.
+QString MatchCaseBlind(const QStringList& names, const QString& name);
+
 } // namespace FileUtils

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -97,15 +98,11 @@ void TestWindowLanguage::startsInStoredLanguage()
     // Every entry of the shipped file reaches a component of the window and applies without error.
     TLanguageManager& manager = LangManager();
     QVERIFY2(manager.Translate(m_window.get()), qPrintable(manager.LastError()));
-    for (const auto& entry : manager.Properties()) {
-        const QString component = entry.key.section(u'.', 1, 1);
-        if (component == u"SELF"_s)
-            continue;
-        bool found = false;
-        for (const QObject* child : m_window->findChildren<QObject*>())
-            found = found || child->objectName().compare(component, Qt::CaseInsensitive) == 0;
-        QVERIFY2(found, qPrintable(entry.key));
-    }
+    QSet<QString> names{u"SELF"_s};
+    for (const QObject* child : m_window->findChildren<QObject*>())
+        names.insert(child->objectName().toUpper());
+    for (const auto& entry : manager.Properties())
+        QVERIFY2(names.contains(entry.key.section(u'.', 1, 1)), qPrintable(entry.key));
 }
 
 void TestWindowLanguage::switchesAndBack()
