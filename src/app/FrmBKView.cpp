@@ -515,7 +515,7 @@ void TfrmBKView::ApplyFilter()
     const TFilterConditions conditions = currentConditions();
     const QString searchText = edSearch->text();
     const TFilterPass pass = RunFilter(*m_model, conditions, searchText);
-    lbWhere->setToolTip(LocationText(conditions, m_kindCaption, imgFavs->hint(), lbAll->text(), searchText));
+    m_whereText = LocationText(conditions, m_kindCaption, imgFavs->hint(), lbAll->text(), searchText);
     m_busy = false;
 
     TTemplateItem* first = pass.first;
@@ -584,7 +584,7 @@ void TfrmBKView::UpdatePathLabel()
     } else if (page == tsAbout) {
         lbWhere->setText(imgAbout->hint());
     } else {
-        lbWhere->setText(lbWhere->toolTip());
+        lbWhere->setText(m_whereText);
         lbTCount->setText(QLatin1Char('(') + QString::number(m_model->rowCount()) + QLatin1Char(')'));
         lbTCount->adjustSize();
         lbTCount->show();

@@ -132,6 +132,8 @@ private:
     QString m_iniFileName;
     QString m_dataDir;
     QString m_kindCaption;
+    // The location of the last filtering; lbWhere shows it on the data page only, so no tooltip may carry it.
+    QString m_whereText;
     bool m_shutDownDone = false;
     bool m_busy = false;
     bool m_favouritesLoaded = false;

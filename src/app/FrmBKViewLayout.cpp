@@ -76,6 +76,9 @@ QComboBox* filterBox(QWidget* parent, const char* name)
     auto* box = named(new QComboBox(parent), name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    // A partial text must match nothing: only a picked entry or a text equal to one filters, so nothing may
+    // complete what is typed.
+    box->setCompleter(nullptr);
     box->setMaxVisibleItems(20);
     box->addItem(QString());
     return box;

@@ -280,6 +280,7 @@ void TestWindow::typingFiltersOnceAfterThePause()
     QCOMPARE(page()->objectName(), QStringLiteral("tsData"));
     QCOMPARE(m_window->listModel()->item(0)->ID, QStringLiteral("103"));
     QCOMPARE(location(), QStringLiteral("All templates | SEC"));
+    QVERIFY(find<QLabel>("lbWhere")->toolTip().isEmpty()); // it would be stale on the other pages
     QCOMPARE(find<QLabel>("lbTCount")->text(), QStringLiteral("(1)"));
 }
 
@@ -296,8 +297,11 @@ void TestWindow::boxConditions_data()
                                        << "GREEN" << 2 << "GREEN" << false;
     QTest::newRow("style and theme") << "Classic"
                                      << "Green" << 1 << "Classic | Green" << false;
+    // Typed letter by letter: nothing may complete "Class" to "Classic".
     QTest::newRow("partial text matches nothing") << "Class"
                                                   << "" << 0 << "Class" << true;
+    QTest::newRow("partial text in both") << "cl"
+                                          << "gr" << 0 << "cl | gr" << true;
 }
 
 void TestWindow::boxConditions()
@@ -308,8 +312,14 @@ void TestWindow::boxConditions()
     QFETCH(QString, location);
     QFETCH(bool, link);
     startWindow();
-    find<QComboBox>("cbStyle")->setEditText(style);
-    find<QComboBox>("cbTheme")->setEditText(theme);
+    // Typed as a person types, into the focused box of the active window: that is where a completer acts.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    for (const auto& [name, text] : {std::pair{"cbStyle", style}, std::pair{"cbTheme", theme}}) {
+        auto* box = find<QComboBox>(name);
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, text);
+    }
     QTRY_COMPARE(page()->objectName(), QStringLiteral("tsData"));
     QCOMPARE(this->rows(), rows);
     QCOMPARE(this->location(), location);
