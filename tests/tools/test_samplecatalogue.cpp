@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace SampleGen;
@@ -115,6 +116,7 @@ private slots:
     void windowPicturesAndLicences_data();
     void windowPicturesAndLicences();
     void generationIsDeterministic();
+    void everythingIsReadableByAll();
 
 private:
     static bool generate(const QString& dir, QString* output);
@@ -137,6 +139,8 @@ void TestSampleCatalogue::initTestCase()
 {
     QVERIFY(m_first.isValid());
     QVERIFY(m_second.isValid());
+    // The usual umask, so that the modes below show what the generator asks for.
+    ::umask(022);
     QString output;
     QVERIFY2(generate(m_first.path(), &output), qPrintable(output));
     QVERIFY2(generate(m_second.path(), &output), qPrintable(output));
@@ -494,6 +498,27 @@ void TestSampleCatalogue::generationIsDeterministic()
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QVERIFY2(a.readAll() == b.readAll(), qPrintable(name));
     }
+}
+
+void TestSampleCatalogue::everythingIsReadableByAll()
+{
+    // The program folder is shared by every user of the machine; an owner-only file shows no thumbnail to
+    // anyone else.
+    QDirIterator it(m_first.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    int checked = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat info
+        {
+        };
+        QVERIFY(::lstat(QFile::encodeName(path).constData(), &info) == 0);
+        const mode_t expected = S_ISDIR(info.st_mode) ? 0755 : 0644;
+        QVERIFY2((info.st_mode & 07777) == expected,
+                 qPrintable(path + QStringLiteral(" %1").arg(info.st_mode & 07777, 0, 8)));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 // A GUI application: measuring text needs the font database.

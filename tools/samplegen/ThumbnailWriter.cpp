@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QPainter>
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -81,9 +85,18 @@ bool WriteGif(const QImage& source, const QString& path, QString* error)
     };
 
     int code = 0;
-    GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &code);
+    // giflib's own file opening creates owner-only files; the catalogue is read by every user of the
+    // program folder, so the file is created as any other, readable by all within the umask.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    GifFileType* gif = EGifOpenFileHandle(fd, &code);
     if (!gif) {
+        ::close(fd);
         *error = QStringLiteral("%1: %2").arg(path, QString::fromLatin1(GifErrorString(code)));
+        QFile::remove(path);
         return false;
     }
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
