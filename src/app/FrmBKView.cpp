@@ -22,6 +22,7 @@
 #include "support/VersionInfo.h"
 #include "support/widgets/ClickLabel.h"
 #include "support/widgets/Dialogs.h"
+#include "support/widgets/PlainToolTips.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,6 +101,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmBKView"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    TPlainToolTips::Install();
     setFont(InterfaceFont());
     setWindowTitle(UIConstants::app_title);
     QPalette pal = palette();

@@ -126,6 +126,7 @@ QWidget* TfrmBKView::createHeader()
     imgTitle = named(new QLabel(pHead), "imgTitle");
     imgTitle->setGeometry(0, 2, 308, 116);
     imgTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgTitle->setTextFormat(Qt::PlainText);
     imgTitle->hide();
 
     shpPath = named(new QWidget(pHead), "shpPath");

@@ -8,9 +8,11 @@
 #include "support/ShellOpen.h"
 #include "support/widgets/ClickLabel.h"
 #include "support/widgets/Dialogs.h"
+#include "support/widgets/PlainToolTips.h"
 
 #include "FixtureBuilder.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -93,6 +96,7 @@ private slots:
     void headerPicturesTogglePages();
     void contactLinks();
     void closeDownRunsOnce();
+    void catalogueMarkupShowsAsTyped();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
@@ -544,6 +548,35 @@ void TestWindow::closeDownRunsOnce()
     QCOMPARE(closed.count(), 1);
     m_window.reset(); // destroying asks again
     QCOMPARE(closed.count(), 1);
+}
+
+void TestWindow::catalogueMarkupShowsAsTyped()
+{
+    // Markup in hand-edited catalogue texts must neither format anything nor load a picture.
+    writeFixture(*m_fixture, QStringLiteral(R"(
+  <kind name="&lt;b&gt;Bold&lt;/b&gt;">
+    <group name="G"><sub name="S">
+      <template id="101" name="&lt;img src='big.png'&gt;">&lt;i&gt;typed&lt;/i&gt;</template>
+    </sub></group>
+  </kind>)"));
+    startWindow();
+    QTest::mouseClick(find<TClickLabel>("lbAll"), Qt::LeftButton);
+    QTRY_COMPARE(rows(), 3);
+    const QList<QLabel*> labels = m_window->findChildren<QLabel*>();
+    for (const QLabel* label : labels)
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->objectName()));
+
+    auto* list = find<QAbstractItemView>("vstList");
+    const QModelIndex index = m_window->listModel()->index(0, TTemplateListModel::ColTemplate);
+    const QString hint = index.data(Qt::ToolTipRole).toString();
+    QVERIFY(hint.contains(QStringLiteral("<img src='big.png'>")));
+    const QPoint at = list->visualRect(index).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), PlainToolTipText(hint));
+    QVERIFY(!QToolTip::text().contains(QStringLiteral("<img")));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestWindow)

@@ -194,6 +194,7 @@ void TDetailPanel::buildPreview()
     m_lbTmplTitle = new TEllipsisLabel(m_pPreview);
     m_lbTmplTitle->setObjectName(QStringLiteral("lbTmplTitle"));
     m_lbTmplTitle->setAlignment(Qt::AlignCenter);
+    m_lbTmplTitle->setTextFormat(Qt::PlainText);
     layout->addWidget(m_lbTmplTitle);
 
     m_imgPreview = new QLabel(m_pPreview);
@@ -201,6 +202,7 @@ void TDetailPanel::buildPreview()
     m_imgPreview->setFixedSize(PictureSize, PictureSize);
     // Centred at its own size: a picture control never stretches a thumbnail.
     m_imgPreview->setAlignment(Qt::AlignCenter);
+    m_imgPreview->setTextFormat(Qt::PlainText);
     m_imgPreview->setScaledContents(false);
     m_imgPreview->setCursor(Qt::PointingHandCursor);
     m_imgPreview->installEventFilter(this);
@@ -211,6 +213,7 @@ void TDetailPanel::buildPreview()
     m_lbPages->setObjectName(QStringLiteral("lbPages"));
     m_lbPages->setGeometry(PictureSize - 30, 0, 30, 17);
     m_lbPages->setAlignment(Qt::AlignCenter);
+    m_lbPages->setTextFormat(Qt::PlainText);
     m_udPages = new TUpDown(m_imgPreview);
     m_udPages->setObjectName(QStringLiteral("udPages"));
     m_udPages->setGeometry(PictureSize - 30, 17, 30, 16);
@@ -238,6 +241,7 @@ void TDetailPanel::buildFormats()
         picture->setObjectName(QStringLiteral("img") + caption);
         picture->setPixmap(drawFormatPicture(caption, FormatInfo.at(tag).colour, ratio));
         picture->setAlignment(Qt::AlignCenter);
+        picture->setTextFormat(Qt::PlainText);
         picture->setCursor(Qt::PointingHandCursor);
         picture->setToolTip(hint);
         picture->installEventFilter(this);

@@ -5,7 +5,11 @@
 
 #include <utility>
 
-TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent) {}
+TClickLabel::TClickLabel(QWidget* parent) : QLabel(parent)
+{
+    // Link and button texts come from the language files; markup in them is shown as typed.
+    setTextFormat(Qt::PlainText);
+}
 
 void TClickLabel::setIcon(const QIcon& icon)
 {

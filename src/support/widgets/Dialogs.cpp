@@ -10,7 +10,10 @@ class TDesktopMessageBox final : public IMessageBox
 public:
     void show(QWidget* parent, const QString& caption, const QString& text) override
     {
-        QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+        // Messages quote file names and catalogue texts: markup in them is shown as typed.
+        QMessageBox box(QMessageBox::Information, caption, text, QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
 };
 
