@@ -1,4 +1,5 @@
 #include "app/FrmBKView.h"
+#include "browser/CatalogueExport.h"
 #include "browser/Colours.h"
 
 #include "browser/InterfaceFont.h"
@@ -23,6 +24,8 @@
 #include "support/widgets/ClickLabel.h"
 #include "support/widgets/Dialogs.h"
 #include "support/widgets/PlainToolTips.h"
+#include "support/widgets/QvButtonedEdit.h"
+#include "support/widgets/QvComboBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,6 +151,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
         if (edSearch->isVisible() && edSearch->isEnabled())
             edSearch->setFocus(Qt::ShortcutFocusReason);
     });
+    connect(acExport, &QAction::triggered, this, &TfrmBKView::acExportExecute);
     connect(btnClearFilter, &QToolButton::clicked, this, &TfrmBKView::btnClearFilterClick);
     connect(stSearchAll, &TClickLabel::clicked, this, &TfrmBKView::stSearchAllClick);
 
@@ -299,12 +303,20 @@ void TfrmBKView::LoadSettings()
     pDetail->setOrientationIndex(state.paperOrient);
     if (state.formatTag >= 0)
         pDetail->checkFormatTag(state.formatTag);
+    m_exportFolder = state.exportFolder;
 }
 
 void TfrmBKView::SaveSettings()
 {
-    // Closing always completes: a settings file that cannot be written keeps its previous content.
-    Settings::StoreSettings(m_iniFileName, currentSettings(), m_catalogue, m_favouritesLoaded);
+    // Closing always completes: a settings file that cannot be written keeps its previous content, and the
+    // person hears of it once, not at every language switch and again at the close.
+    QString error;
+    if (!Settings::StoreSettings(m_iniFileName, currentSettings(), m_catalogue, m_loadComplete, &error) &&
+        !m_saveFailureShown) {
+        m_saveFailureShown = true;
+        CurrentMessageBox().show(this, UIConstants::app_title,
+                                 UIConstants::msg_settingsnotsaved + QStringLiteral("\n\n") + error);
+    }
 }
 
 Settings::TSettingsState TfrmBKView::currentSettings() const
@@ -315,6 +327,7 @@ Settings::TSettingsState TfrmBKView::currentSettings() const
     state.paperSize = pDetail->paperIndex();
     state.paperOrient = pDetail->orientationIndex();
     state.formatTag = pDetail->checkedFormatTag();
+    state.exportFolder = m_exportFolder;
     return state;
 }
 
@@ -455,10 +468,11 @@ void TfrmBKView::LoadCatalogue()
     };
     hooks.loadFavourites = [this](TCatalogue& catalogue) {
         Favourites::LoadFavourites(TIniFile(m_iniFileName), LangCode(), catalogue);
-        m_favouritesLoaded = true;
+        m_loadComplete = true;
     };
-    // Until the stored marks are applied, the items carry none: saving then must not rewrite the section.
-    m_favouritesLoaded = false;
+    // Until the load has ended without error, an entry it did not find may still exist: the save then
+    // keeps the stored favourites it cannot check.
+    m_loadComplete = false;
     const TLoadResult result = LoadCatalogueData(m_catalogue, m_dataDir, LangCode(), hooks);
 
     tvCats->fill(m_catalogue.Kinds);
@@ -705,6 +719,22 @@ void TfrmBKView::CloseDown()
     m_shutDownDone = true;
     SaveSettings();
     emit closedDown();
+}
+
+void TfrmBKView::acExportExecute()
+{
+    // A missing folder means that this machine does not export; nothing to tell.
+    if (m_busy || !QFileInfo(m_exportFolder).isDir())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    QList<CatalogueExport::TFormatHint> formats;
+    const QList<TemplateCommands::TFormatButton> buttons = pDetail->formatButtons();
+    for (const TemplateCommands::TFormatButton& button : buttons)
+        formats.append({button.caption, button.hint});
+    // A failed write is not reported: the fragment is a by-product, and an old one stays whole.
+    CatalogueExport::ExportCatalogue(m_exportFolder, m_catalogue, m_dataDir, LangCode(), formats);
+    QApplication::restoreOverrideCursor();
 }
 
 void TfrmBKView::closeEvent(QCloseEvent* event)

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QAction;
+class TQvButtonedEdit;
+class TQvComboBox;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -126,6 +128,7 @@ private:
     TTemplateItem* focusedVisibleItem() const;
     void sbOpenClick();
     void sbSaveClick();
+    void acExportExecute();
     void showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome);
 
     QString m_programDir;
@@ -134,9 +137,11 @@ private:
     QString m_kindCaption;
     // The location of the last filtering; lbWhere shows it on the data page only, so no tooltip may carry it.
     QString m_whereText;
+    QString m_exportFolder; // kept as read, written back unchanged
     bool m_shutDownDone = false;
     bool m_busy = false;
-    bool m_favouritesLoaded = false;
+    bool m_loadComplete = false; // the last load ended without error: what it did not find is truly absent
+    bool m_saveFailureShown = false;
     bool m_started = false;
     bool m_switching = false;
     QTranslator* m_qtTranslator = nullptr;
@@ -166,11 +171,11 @@ private:
     TClickLabel* imgLngCS = nullptr;
     // Sidebar.
     TCategoryTree* tvCats = nullptr;
-    QLineEdit* edSearch = nullptr;
-    QComboBox* cbStyle = nullptr;
-    QComboBox* cbTheme = nullptr;
-    QComboBox* cbKind = nullptr;
-    QComboBox* cbTag = nullptr;
+    TQvButtonedEdit* edSearch = nullptr;
+    TQvComboBox* cbStyle = nullptr;
+    TQvComboBox* cbTheme = nullptr;
+    TQvComboBox* cbKind = nullptr;
+    TQvComboBox* cbTag = nullptr;
     QCheckBox* cbFavs = nullptr;
     QToolButton* btnClearFilter = nullptr;
     // Pages.
@@ -196,6 +201,7 @@ private:
     // The commands on the focused template; enabled while the detail panel shows one.
     QList<QAction*> m_templateActions;
     QAction* acSearch = nullptr;
+    QAction* acExport = nullptr;
 
     QTimer* TimerStart = nullptr;
     QTimer* TimerFilter = nullptr;

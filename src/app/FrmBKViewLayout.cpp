@@ -11,6 +11,8 @@
 #include "browser/list/TemplateListModel.h"
 #include "browser/list/TemplateListView.h"
 #include "support/widgets/ClickLabel.h"
+#include "support/widgets/QvButtonedEdit.h"
+#include "support/widgets/QvComboBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -71,15 +73,16 @@ TClickLabel* link(QWidget* parent, const char* name, const QString& text, const 
     return widget;
 }
 
-QComboBox* filterBox(QWidget* parent, const char* name)
+TQvComboBox* filterBox(QWidget* parent, const char* name)
 {
-    auto* box = named(new QComboBox(parent), name);
+    auto* box = named(new TQvComboBox(parent), name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     // A partial text must match nothing: only a picked entry or a text equal to one filters, so nothing may
     // complete what is typed.
     box->setCompleter(nullptr);
-    box->setMaxVisibleItems(20);
+    box->setMaxVisibleItems(24);
+    box->setFocusedColor(clWindow);
     box->addItem(QString());
     return box;
 }
@@ -116,6 +119,12 @@ void TfrmBKView::createLayout()
     acSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     acSearch->setShortcutContext(Qt::WindowShortcut);
     addAction(acSearch);
+
+    // No menu entry or button: the fragment is a tool for the people who keep the web site.
+    acExport = named(new QAction(QStringLiteral("Export"), this), "acExport");
+    acExport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+    acExport->setShortcutContext(Qt::WindowShortcut);
+    addAction(acExport);
 }
 
 QWidget* TfrmBKView::createHeader()
@@ -276,9 +285,9 @@ QWidget* TfrmBKView::createSidebar()
     form->setContentsMargins(8, 4, 8, 8);
     form->setSpacing(2);
     form->addWidget(label(pSearch, "lbSearch", QStringLiteral("Search text:")));
-    edSearch = named(new QLineEdit(pSearch), "edSearch");
-    edSearch->addAction(SmallImageIcon(TSmallImage::Search), QLineEdit::LeadingPosition);
-    edSearch->setClearButtonEnabled(true);
+    edSearch = named(new TQvButtonedEdit(pSearch), "edSearch");
+    edSearch->setRightButtonIcon(SmallImageIcon(TSmallImage::Search));
+    edSearch->setRightButtonVisible(true);
     form->addWidget(edSearch);
     form->addSpacing(4);
     form->addWidget(label(pSearch, "lbStyle", QStringLiteral("Style:")));
@@ -291,10 +300,10 @@ QWidget* TfrmBKView::createSidebar()
 
     // The category conditions live in hidden controls so that the events and the translation see one state.
     cbKind = filterBox(pSearch, "cbKind");
-    cbKind->lineEdit()->setPlaceholderText(QStringLiteral("Kind"));
+    cbKind->setTextHint(QStringLiteral("Kind"));
     cbKind->hide();
     cbTag = filterBox(pSearch, "cbTag");
-    cbTag->lineEdit()->setPlaceholderText(QStringLiteral("Tags"));
+    cbTag->setTextHint(QStringLiteral("Tags"));
     cbTag->hide();
     cbFavs = named(new QCheckBox(QStringLiteral("Favs"), pSearch), "cbFavs");
     cbFavs->hide();

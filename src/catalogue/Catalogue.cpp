@@ -96,6 +96,7 @@ void TCatalogue::Clear()
     StyleList.clear();
     ThemeList.clear();
     TagNames.clear();
+    UnreadableFolders.clear();
     TemplateFileCount = 0;
     PatternCount = 0;
 }
@@ -122,6 +123,18 @@ TTemplateItem* TCatalogue::FindByFileBase(const QString& fileBase) const
             return item.get();
     }
     return nullptr;
+}
+
+bool TCatalogue::InUnreadableFolder(const QString& fileBase) const
+{
+    if (UnreadableFolders.isEmpty())
+        return false;
+    const QString lowered = fileBase.toLower();
+    for (qsizetype cut = lowered.indexOf(u'\\'); cut >= 0; cut = lowered.indexOf(u'\\', cut + 1)) {
+        if (UnreadableFolders.contains(lowered.left(cut + 1)))
+            return true;
+    }
+    return false;
 }
 
 // Runs for every item when the list texts are built, so it compares views instead of splitting each line.

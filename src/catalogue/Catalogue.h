@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,9 @@ struct TTemplateItem
     QString FileBase;
     std::array<bool, CatalogueCodes::OrientCount * CatalogueCodes::PaperCount * CatalogueCodes::FormatCount> Avail{};
     bool Favourite = false;
+    // Favourite as the settings file had it when the load marked the favourites (and as the last save wrote
+    // it): a save tells the marks changed in this session from those another copy of the program changed.
+    bool StoredFavourite = false;
     // Set by filtering; hidden items stay in the catalogue.
     bool Visible = true;
 
@@ -100,6 +104,9 @@ public:
 
     // First item in Items order (hidden ones included) whose FileBase equals fileBase, letter case ignored.
     TTemplateItem* FindByFileBase(const QString& fileBase) const;
+    // Whether fileBase lies in a folder the load could not read (UnreadableFolders), letter case ignored: its
+    // entry may well exist, so its absence from Items proves nothing.
+    bool InUnreadableFolder(const QString& fileBase) const;
     QString StyleIdOf(const QString& displayName) const;
     QString ThemeIdOf(const QString& displayName) const;
 
@@ -111,6 +118,8 @@ public:
     QStringList StyleList; // "id=display name", file order
     QStringList ThemeList;
     QStringList TagNames; // distinct (case-blind) sub-group and template names, first form met, load order
+    // The template folders the load could not read, as lower-case stored prefixes ("s1\t1\104\").
+    QSet<QString> UnreadableFolders;
 
     int TemplateFileCount = 0;
     int PatternCount = 0;

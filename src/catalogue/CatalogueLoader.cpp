@@ -64,6 +64,13 @@ private:
         m_error = interfaceNotSupported();
         return false;
     }
+    // A file without a root counts as missing, unless it was refused for its size or nesting: that stops the
+    // load with the reason, so the person learns why the catalogue is empty.
+    bool refused(const XmlAccess::TXmlDocument& document)
+    {
+        m_error = document.Error();
+        return m_error.isEmpty();
+    }
     int countTemplates(const TXmlNode& root) const;
 
     TCatalogue& m_cat;
@@ -83,7 +90,7 @@ bool TLoader::loadIdNames(const QString& fileName, QStringList& lines)
     const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + fileName);
     const TXmlNode* root = document.Root();
     if (!root)
-        return true;
+        return refused(document);
     for (const auto& child : root->Children) {
         if (!child->IsElement())
             return refuse();
@@ -120,7 +127,7 @@ bool TLoader::loadTemplates()
     const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + QStringLiteral("templates.xml"));
     const TXmlNode* root = document.Root();
     if (!root)
-        return true;
+        return refused(document);
 
     // A line's id is what names the folders, so a line whose id part is unusable yields no items.
     const auto splitLines = [](const QStringList& lines, std::vector<TIdName>& out) {
@@ -204,6 +211,10 @@ void TLoader::addItems(const QString& id, const QString& kindName, const QString
             const FileNaming::TAvailScan scan = m_hooks.probeAvailability
                                                     ? FileNaming::ScanAvailabilityByProbe(m_dataDir, item)
                                                     : FileNaming::ScanAvailability(m_dataDir, item);
+            // Kept for the favourites: an entry in a folder that could not be read may exist, so the next save
+            // must not take its absence from the list as proof that it is gone.
+            if (scan.folderUnreadable)
+                m_cat.UnreadableFolders.insert((style.id % u'\\' % theme.id % u'\\' % id % u'\\').toLower());
             if (!scan.folderFound || scan.count == 0)
                 continue;
             // Copies share the per-template and per-style strings, so an item costs little more than its FileBase.

@@ -24,7 +24,10 @@ struct TLoadResult
     QString error; // the message to show when !ok ("Interface not supported", ...)
 };
 
-// Clears catalogue and rebuilds it. Everything read before an error stays in the catalogue.
+// Clears catalogue and rebuilds it. Everything read before an error stays in the catalogue. A catalogue file
+// that is missing, not a regular file, unreadable or not well-formed counts as missing, quietly; one refused
+// for its size or its depth of nesting (XmlAccess) stops the load with the reason. Template folders that
+// could not be read are listed in catalogue.UnreadableFolders.
 TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
                               const TLoadHooks& hooks = {});
 
@@ -32,5 +35,5 @@ TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, con
 bool IsSafePathSegment(const QString& id);
 
 // The About statistics: the format (str_stats, escapes already converted) filled in its argument order.
-QString FormatStatsText(const QString& format, const QString& caption, const QString& released,
-                        const QString& version, const TCatalogue& catalogue);
+QString FormatStatsText(const QString& format, const QString& caption, const QString& released, const QString& version,
+                        const TCatalogue& catalogue);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <dirent.h>
@@ -113,6 +114,13 @@ bool fileExists(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+// The errors that prove a path names nothing; any other (no permission, a loop of links, an I/O error, no
+// file handles left) leaves open whether it is there.
+bool isAbsence(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
 } // namespace
 
 QString ThumbPath(const QString& fileBase, const QString& id)
@@ -131,15 +139,23 @@ TAvailScan ScanAvailability(const QString& dataDir, TTemplateItem& item)
     const QByteArray base = QFile::encodeName(native.mid(cut));
 
     TAvailScan scan;
-    // One listing answers every probe; a folder that cannot be listed is a missing folder.
+    // One listing answers every probe.
     DIR* dir = opendir(folder.constData());
     if (!dir) {
+        scan.folderUnreadable = !isAbsence(errno);
         item.AvailChecked = true;
         return scan;
     }
     scan.folderFound = true;
     const std::string_view baseView(base.constData(), size_t(base.size()));
-    while (const dirent* entry = readdir(dir)) {
+    for (;;) {
+        // readdir tells the end of the listing from an error only through errno.
+        errno = 0;
+        const dirent* entry = readdir(dir);
+        if (!entry) {
+            scan.folderUnreadable = errno != 0;
+            break;
+        }
         const std::string_view name(entry->d_name);
         if (name.size() <= baseView.size() || !name.starts_with(baseView))
             continue;
@@ -159,11 +175,16 @@ TAvailScan ScanAvailabilityByProbe(const QString& dataDir, TTemplateItem& item)
     item.Avail.fill(false);
     const QString base = dataDir + FileUtils::NativePath(item.FileBase);
     TAvailScan scan;
-    scan.folderFound = QFileInfo(base.left(base.lastIndexOf(QLatin1Char('/')) + 1)).isDir();
-    if (!scan.folderFound) {
+    // The folder test opens the folder, as the listing does, so that both tell an unreadable folder alike.
+    const QByteArray folder = QFile::encodeName(base.left(base.lastIndexOf(QLatin1Char('/')) + 1));
+    DIR* dir = opendir(folder.constData());
+    if (!dir) {
+        scan.folderUnreadable = !isAbsence(errno);
         item.AvailChecked = true;
         return scan;
     }
+    closedir(dir);
+    scan.folderFound = true;
     scan.count = CheckAvailabilityByProbe(dataDir, item);
     return scan;
 }

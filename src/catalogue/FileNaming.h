@@ -19,9 +19,13 @@ int CheckAvailability(const QString& dataDir, TTemplateItem& item);
 int CheckAvailabilityByProbe(const QString& dataDir, TTemplateItem& item);
 
 // What one look at a template folder tells: whether the folder is there at all, and the variant count.
+// folderUnreadable: the folder could not be opened for a reason that does not prove it missing (no
+// permission on it or above it, a loop of links, an I/O error), or its listing broke off; count then holds
+// what could be listed.
 struct TAvailScan
 {
     bool folderFound = false;
+    bool folderUnreadable = false;
     int count = 0;
 };
 

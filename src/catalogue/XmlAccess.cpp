@@ -1,6 +1,7 @@
 #include "catalogue/XmlAccess.h"
 
-#include <QFile>
+#include "support/FileUtils.h"
+
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -18,8 +19,9 @@ std::unique_ptr<TXmlNode> makeNode(TXmlNodeKind kind, const QString& name = {}, 
     return node;
 }
 
-// Reads the whole document; nullptr on any parse error or document type declaration.
-std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader)
+// Reads the whole document; nullptr on any parse error or document type declaration, and on nesting
+// beyond MaxDepth, which also sets tooDeep.
+std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader, bool& tooDeep)
 {
     std::unique_ptr<TXmlNode> root;
     std::vector<TXmlNode*> open; // the elements enclosing the current position
@@ -45,6 +47,10 @@ std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader)
             // Refused before any entity declared in it can be referenced, so an entity bomb costs nothing.
             return nullptr;
         case QXmlStreamReader::StartElement: {
+            if (open.size() >= size_t(MaxDepth)) {
+                tooDeep = true;
+                return nullptr;
+            }
             auto element = makeNode(TXmlNodeKind::Element, reader.name().toString());
             const QXmlStreamAttributes attributes = reader.attributes();
             element->Attrs.reserve(attributes.size());
@@ -93,34 +99,40 @@ std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader)
     return root;
 }
 
-void appendText(const TXmlNode& node, QString& out)
+} // namespace
+
+TXmlNode::~TXmlNode()
 {
-    for (const auto& child : node.Children) {
-        switch (child->Kind) {
-        case TXmlNodeKind::Text:
-        case TXmlNodeKind::CData:
-            out += child->Value;
-            break;
-        case TXmlNodeKind::Element:
-            appendText(*child, out);
-            break;
-        default:
-            break;
-        }
+    // Each node taken off the list hands its children to the list before it dies, so every destructor
+    // that runs here finds no children and the call stack stays flat.
+    std::vector<std::unique_ptr<TXmlNode>> pending = std::move(Children);
+    while (!pending.empty()) {
+        std::unique_ptr<TXmlNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->Children)
+            pending.push_back(std::move(child));
+        node->Children.clear();
     }
 }
-
-} // namespace
 
 TXmlDocument LoadXmlDocument(const QString& path)
 {
     TXmlDocument document;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    QString error;
+    const FileUtils::TReadStatus status = FileUtils::ReadFileBytes(path, MaxFileSize, data, error);
+    // Missing, not a regular file (a fifo would hang the load) or unreadable: the file counts as absent,
+    // as the catalogue rules want. Only a refusal of our own is worth telling.
+    if (status == FileUtils::TReadStatus::TooLarge)
+        document.m_error = error;
+    if (status != FileUtils::TReadStatus::Read)
         return document;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
-    document.m_root = parse(reader);
+    bool tooDeep = false;
+    document.m_root = parse(reader, tooDeep);
+    if (tooDeep)
+        document.m_error = QStringLiteral("\"%1\" nests elements more than %2 levels deep").arg(path).arg(MaxDepth);
     return document;
 }
 
@@ -140,7 +152,28 @@ QString TextContent(const TXmlNode& element)
         (element.Children.front()->Kind == TXmlNodeKind::Text || element.Children.front()->Kind == TXmlNodeKind::CData))
         return element.Children.front()->Value.trimmed();
     QString text;
-    appendText(element, text);
+    // Document order with a stack of our own: the nesting of a file must not decide the depth of recursion.
+    std::vector<const TXmlNode*> pending;
+    const auto pushChildren = [&pending](const TXmlNode& node) {
+        for (auto child = node.Children.rbegin(); child != node.Children.rend(); ++child)
+            pending.push_back(child->get());
+    };
+    pushChildren(element);
+    while (!pending.empty()) {
+        const TXmlNode* node = pending.back();
+        pending.pop_back();
+        switch (node->Kind) {
+        case TXmlNodeKind::Text:
+        case TXmlNodeKind::CData:
+            text += node->Value;
+            break;
+        case TXmlNodeKind::Element:
+            pushChildren(*node);
+            break;
+        default:
+            break;
+        }
+    }
     return text.trimmed();
 }
 

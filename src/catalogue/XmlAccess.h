@@ -12,8 +12,19 @@ namespace XmlAccess {
 
 enum class TXmlNodeKind { Element, Text, CData, Comment, ProcessingInstruction };
 
+// Limits that keep a hostile or broken file from taking the memory: the catalogue files are read whole, and
+// each open element costs a node. No real catalogue comes near either.
+inline constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+inline constexpr int MaxDepth = 10000;
+
 struct TXmlNode
 {
+    TXmlNode() = default;
+    TXmlNode(const TXmlNode&) = delete;
+    TXmlNode& operator=(const TXmlNode&) = delete;
+    // Takes the descendants down without recursing, however deep the document nests.
+    ~TXmlNode();
+
     TXmlNodeKind Kind = TXmlNodeKind::Element;
     QString Name;                                   // element name or processing-instruction target
     QString Value;                                  // character data of Text and CData, text of a Comment
@@ -23,15 +34,19 @@ struct TXmlNode
     bool IsElement() const { return Kind == TXmlNodeKind::Element; }
 };
 
-// A parsed file. A missing file, a parse error or a document type declaration leave it without a root.
+// A parsed file. A missing file, anything but a regular file, a file that cannot be read, a parse error or a
+// document type declaration leave it without a root and without an error. A file refused for its size or
+// its depth of nesting is left without a root too, and Error() says why.
 class TXmlDocument final
 {
 public:
     const TXmlNode* Root() const { return m_root.get(); }
+    const QString& Error() const { return m_error; }
 
 private:
     friend TXmlDocument LoadXmlDocument(const QString& path);
     std::unique_ptr<TXmlNode> m_root;
+    QString m_error;
 };
 
 TXmlDocument LoadXmlDocument(const QString& path);

@@ -6,6 +6,7 @@ namespace UIConstants {
 
 QString app_title = QStringLiteral("Brackora");
 QString ls_empty = QStringLiteral("No items found for this filter");
+QString msg_settingsnotsaved = QStringLiteral("The settings could not be saved.");
 QString msg_tmplnotfound = QStringLiteral("Template was not found!");
 QString pi_app_version = QStringLiteral("Version");
 QString str_screen = QStringLiteral("Screen");
@@ -22,6 +23,7 @@ void LoadUIConstants(const TLanguageManager* manager)
     };
     read(u"app_title", app_title);
     read(u"ls_empty", ls_empty);
+    read(u"msg_settingsnotsaved", msg_settingsnotsaved);
     read(u"msg_tmplnotfound", msg_tmplnotfound);
     read(u"pi_app_version", pi_app_version);
     read(u"str_screen", str_screen);

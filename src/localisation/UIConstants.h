@@ -10,6 +10,7 @@ namespace UIConstants {
 
 extern QString app_title;
 extern QString ls_empty;
+extern QString msg_settingsnotsaved;
 extern QString msg_tmplnotfound;
 extern QString pi_app_version;
 extern QString str_screen;

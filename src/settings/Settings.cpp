@@ -4,6 +4,8 @@
 #include "settings/Favourites.h"
 #include "support/IniFile.h"
 
+#include <QDir>
+
 namespace Settings {
 
 namespace {
@@ -19,6 +21,7 @@ const QString KeyLanguage = QStringLiteral("Language");
 const QString KeyPaperSize = QStringLiteral("PaperSize");
 const QString KeyPaperOrient = QStringLiteral("PaperOrient");
 const QString KeyFileFormat = QStringLiteral("FileFormat");
+const QString KeyExportFolder = QStringLiteral("ExportFolder");
 
 } // namespace
 
@@ -61,6 +64,8 @@ bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea)
     const int format = ini.readInteger(SectionSettings, KeyFileFormat, 0);
     if (format >= 0 && format < CatalogueCodes::FormatCount)
         state.formatTag = format;
+    // The folder is taken as written, even empty: the export then simply finds no folder.
+    state.exportFolder = ini.readString(SectionSettings, KeyExportFolder, QDir::tempPath());
     return hasMain;
 }
 
@@ -77,16 +82,22 @@ void WriteSettings(TIniFile& ini, const TSettingsState& state)
     ini.writeInteger(SectionSettings, KeyPaperOrient, state.paperOrient);
     if (state.formatTag >= 0)
         ini.writeInteger(SectionSettings, KeyFileFormat, state.formatTag);
+    // A state that never read the file has no folder: writing it empty would replace the temporary-folder
+    // default by a folder that never exists.
+    if (!state.exportFolder.isEmpty())
+        ini.writeString(SectionSettings, KeyExportFolder, state.exportFolder);
 }
 
-bool StoreSettings(const QString& iniFileName, const TSettingsState& state, const TCatalogue& catalogue,
-                   bool favouritesLoaded)
+bool StoreSettings(const QString& iniFileName, const TSettingsState& state, TCatalogue& catalogue, bool loadComplete,
+                   QString* errorText)
 {
     TIniFile ini(iniFileName);
     WriteSettings(ini, state);
-    if (favouritesLoaded)
-        Favourites::SaveFavourites(ini, state.language, catalogue);
-    return ini.updateFile();
+    Favourites::SaveFavourites(ini, state.language, catalogue, loadComplete);
+    if (!ini.updateFile(errorText))
+        return false;
+    Favourites::SetMarksStored(catalogue);
+    return true;
 }
 
 } // namespace Settings

@@ -35,24 +35,28 @@ struct TSettingsState
 {
     TPlacement placement;
     QString language;
-    int paperSize = 1;   // index of rgPaper
-    int paperOrient = 0; // index of rgOrientation
-    int formatTag = 0;   // Tag of the checked format button; -1 when none is checked (then not written)
+    int paperSize = 1;    // index of rgPaper
+    int paperOrient = 0;  // index of rgOrientation
+    int formatTag = 0;    // Tag of the checked format button; -1 when none is checked (then not written)
+    QString exportFolder; // where the catalogue export writes; empty: not written, the stored value stays
 };
 
 // state holds the current values on entry; they are the defaults of missing or unreadable keys, and values
 // out of range leave them unchanged. Without a "Main" section (first run) the placement is centred on a
-// work area of workArea's size. Returns false on that first run.
+// work area of workArea's size. A missing export folder is the system's temporary folder. Returns false on
+// that first run.
 bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea);
 void WriteSettings(TIniFile& ini, const TSettingsState& state);
 TPlacement CentredPlacement(QSize workArea, int windowWidth);
 
-// Writes the state and, when favouritesLoaded, the favourites of state.language in one update of the file.
-// Errors are swallowed; false when the file could not be written (it then keeps its previous content).
-// favouritesLoaded is false while the catalogue's marks have not been read from the file (a load still
-// running or broken off): its entries then carry no marks, and writing them would wipe the stored
-// favourites, so the section stays as stored.
-bool StoreSettings(const QString& iniFileName, const TSettingsState& state, const TCatalogue& catalogue,
-                   bool favouritesLoaded = true);
+// Reads the file as it is now and writes the state and the favourites of state.language into it in one
+// update, the favourites merged with what is stored (Favourites::SaveFavourites), so another copy of the
+// program saving in between loses nothing. loadComplete is false while the catalogue's load is still
+// running or broke off with an error: no stored favourite is then dropped for naming no entry, and only
+// the marks changed in this session are applied. On success the marks count as stored from then on. False
+// when the file could not be written (it then keeps its previous content), with the reason in errorText
+// when given.
+bool StoreSettings(const QString& iniFileName, const TSettingsState& state, TCatalogue& catalogue,
+                   bool loadComplete = true, QString* errorText = nullptr);
 
 } // namespace Settings

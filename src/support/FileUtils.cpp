@@ -1,11 +1,20 @@
 #include "support/FileUtils.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileUtils {
 
@@ -59,12 +68,26 @@ bool FindFiles(const QString& folder, QStringList& list, const QString& mask)
     return !list.isEmpty();
 }
 
+bool SystemCodePageIsUtf8()
+{
+    // nl_langinfo answers for LC_CTYPE as set by setlocale; before any setlocale call that is the "C"
+    // locale, whatever the environment says.
+    const QByteArray codeset(nl_langinfo(CODESET));
+    return codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 || codeset.compare("utf8", Qt::CaseInsensitive) == 0;
+}
+
 bool SaveTextToFile(const QString& text, const QString& fileName, QIODevice::OpenMode mode, bool writeMark,
                     std::optional<QStringConverter::Encoding> encoding)
 {
     QByteArray bytes;
     if (!text.isEmpty()) {
-        QStringEncoder encoder(encoding.value_or(QStringConverter::Latin1),
+        // The code page stands in for the Windows ANSI code page, which never has a mark; a UTF-8 locale
+        // must not gain one from a caller that asks for the mark "when the encoding has one".
+        if (!encoding) {
+            encoding = SystemCodePageIsUtf8() ? QStringConverter::Utf8 : QStringConverter::Latin1;
+            writeMark = false;
+        }
+        QStringEncoder encoder(*encoding,
                                writeMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         bytes = encoder.encode(text);
     }
@@ -112,36 +135,104 @@ QString DecodeText(const QByteArray& data)
     return QString::fromLatin1(data);
 }
 
+TReadStatus ReadFileBytes(const QString& path, qint64 maxSize, QByteArray& data, QString& error)
+{
+    data.clear();
+    const auto failed = [&](TReadStatus status, const QString& text) {
+        error = text;
+        return status;
+    };
+    const auto tooLarge = [&] {
+        const QString limit = maxSize >= 1024 * 1024 ? QStringLiteral("%1 MiB").arg(maxSize / (1024 * 1024))
+                                                     : QStringLiteral("%1 bytes").arg(maxSize);
+        return failed(TReadStatus::TooLarge, QStringLiteral("\"%1\" is larger than %2").arg(path, limit));
+    };
+    const auto cannotOpen = [&](int code) {
+        return failed(code == ENOENT || code == ENOTDIR ? TReadStatus::Missing : TReadStatus::Failed,
+                      QStringLiteral("Cannot open \"%1\": %2").arg(path, qt_error_string(code)));
+    };
+    const auto notRegular = [&] {
+        return failed(TReadStatus::NotRegular, QStringLiteral("\"%1\" is not a regular file").arg(path));
+    };
+
+    // Checked before opening, so that no device or fifo is ever opened in the usual case.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st
+    {
+    };
+    if (::stat(native.constData(), &st) != 0)
+        return cannotOpen(errno);
+    if (!S_ISREG(st.st_mode))
+        return notRegular();
+    if (st.st_size > maxSize)
+        return tooLarge();
+    // Should the name have become a fifo since the check, a non-blocking open returns at once instead of
+    // waiting for a writer, and the check on the opened file refuses it.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return cannotOpen(errno);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular();
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(TReadStatus::Failed, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    }
+    // One byte beyond the limit tells a file that grew after the size check.
+    QByteArray bytes = file.read(maxSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failed(TReadStatus::Failed, QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
+    if (bytes.size() > maxSize)
+        return tooLarge();
+    data = std::move(bytes);
+    return TReadStatus::Read;
+}
+
 bool ReadTextFile(const QString& path, qint64 maxSize, QString& text, QString& error)
 {
     text.clear();
-    const QFileInfo info(path);
-    const auto tooLarge = [&] {
-        error = QStringLiteral("\"%1\" is larger than %2 MiB").arg(path).arg(maxSize / (1024 * 1024));
+    QByteArray data;
+    if (ReadFileBytes(path, maxSize, data, error) != TReadStatus::Read)
         return false;
-    };
-    // Checked before opening: opening a fifo would wait for a writer.
-    if (info.exists() && !info.isFile()) {
-        error = QStringLiteral("\"%1\" is not a regular file").arg(path);
-        return false;
-    }
-    if (info.size() > maxSize)
-        return tooLarge();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    // One byte beyond the limit tells a file that grew after the size check.
-    const QByteArray data = file.read(maxSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        error = QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    if (data.size() > maxSize)
-        return tooLarge();
     text = DecodeText(data);
     return true;
+}
+
+int RemoveStaleSaveFiles(const QString& fileName, int minAgeSeconds)
+{
+    const QFileInfo info(fileName);
+    const QFileInfo target(info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath());
+    if (target.fileName().isEmpty())
+        return 0;
+    const QString prefix = target.fileName() + u'.';
+    const QDateTime cutOff = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
+    const auto isAsciiLetter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    int removed = 0;
+    // The names are compared here rather than through a name filter, which would read wildcards in fileName.
+    QDirIterator it(target.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QStringView suffix = QStringView(name).sliced(prefix.size());
+        if (!std::all_of(suffix.begin(), suffix.end(), isAsciiLetter))
+            continue;
+        // QSaveFile draws each letter's case at random; a suffix that reads as a word in one case, or
+        // capitalised ("backup", "BACKUP", "Backup"), is far more likely a copy someone made by hand, so such
+        // names are left alone at the price of keeping one stale file in twenty.
+        const QStringView tail = suffix.sliced(1);
+        if (suffix.toString().isLower() || suffix.toString().isUpper() ||
+            (suffix.front().isUpper() && tail.toString().isLower()))
+            continue;
+        if (it.fileInfo().lastModified().toUTC() > cutOff)
+            continue;
+        if (QFile::remove(it.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString MatchCaseBlind(const QStringList& names, const QString& name)

@@ -23,9 +23,15 @@ bool FindFiles(const QString& folder, QStringList& list, const QString& mask);
 // True when name matches mask in the sense of FindFiles.
 bool MatchesMask(QStringView name, QStringView mask);
 
+// Whether the system's 8-bit code page is UTF-8: the character set of the locale the application set
+// (QCoreApplication sets it from the environment on Unix) is UTF-8.
+bool SystemCodePageIsUtf8();
+
 // Writes text to fileName with the given open mode. Without an encoding the system's 8-bit code page is
-// used; on this platform that is Latin-1 (ISO-8859-1), characters outside it become '?'. writeMark writes
-// the encoding's byte-order mark first when it has one; an empty text gives an empty file, without mark.
+// used: UTF-8 when SystemCodePageIsUtf8(), else Latin-1 (ISO-8859-1) with '?' for characters outside it;
+// neither has a byte-order mark, so none is written then, whatever writeMark says. With an encoding,
+// writeMark writes that encoding's byte-order mark first when it has one. An empty text gives an empty
+// file, without mark.
 // False on any failure. A truncating write goes through a temporary file, so a failure leaves the old file
 // whole; an appending write (QIODevice::Append) changes the file in place.
 bool SaveTextToFile(const QString& text, const QString& fileName,
@@ -37,9 +43,23 @@ bool SaveTextToFile(const QString& text, const QString& fileName,
 // the 8-bit code page of the Czech texts these files were written in (Latin-1 should that codec be missing).
 QString DecodeText(const QByteArray& data);
 
+// How ReadFileBytes ended; every outcome but Read leaves data empty and says why in error.
+enum class TReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
+
+// Reads the file at path whole when it is a regular file (or a link to one) of at most maxSize bytes.
+// Nothing else is ever opened for reading: a fifo would block the reader, and a device such as /dev/zero
+// never ends.
+TReadStatus ReadFileBytes(const QString& path, qint64 maxSize, QByteArray& data, QString& error);
+
 // Reads the regular file at path whole and decodes it with DecodeText. False with a message in error when
 // it is not a regular file (a fifo would block the reader), is larger than maxSize bytes or cannot be read.
 bool ReadTextFile(const QString& path, qint64 maxSize, QString& text, QString& error);
+
+// Removes what a save of fileName through QSaveFile leaves behind when the process dies between creating
+// its temporary file and renaming it over fileName: regular files beside fileName's target (QSaveFile
+// follows links) named like it plus "." and six ASCII letters, last written at least minAgeSeconds ago,
+// so another process's save still under way is never touched. Returns the number removed.
+int RemoveStaleSaveFiles(const QString& fileName, int minAgeSeconds = 60);
 
 // The entry of names that is name: its exact spelling first, else one that differs only in letter case;
 // empty when there is none. Names the program builds from a code may differ in case from those on disk.

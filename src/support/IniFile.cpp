@@ -1,7 +1,7 @@
 #include "support/IniFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "support/FileUtils.h"
+
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -12,13 +12,29 @@ bool sameName(const QString& a, const QString& b)
     return a.toLower() == b.toLower();
 }
 
+// The file is written back as UTF-8, which has no form for half of a surrogate pair: the writer would put
+// a replacement character in its place, so a value would change between one read and the next. Reading
+// one as the replacement character at once keeps what was read and what is written the same.
+QString withoutLoneSurrogates(QString text)
+{
+    if (text.isValidUtf16())
+        return text;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 QString decode(const QByteArray& data)
 {
     // A byte-order mark decides the encoding. Without one, a file edited here by hand is UTF-8; one that
     // is not valid UTF-8 came from an 8-bit code page, read as Latin-1 so that no byte is lost.
     if (const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(data)) {
         QStringDecoder decoder(*marked);
-        return decoder.decode(data);
+        return withoutLoneSurrogates(decoder.decode(data));
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(data);
@@ -29,14 +45,20 @@ QString decode(const QByteArray& data)
 
 TIniFile::TIniFile(const QString& fileName) : m_fileName(fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    if (fileName.isEmpty())
         return;
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
-        m_readFailed = true;
-        return;
+    QByteArray data;
+    QString error;
+    switch (FileUtils::ReadFileBytes(fileName, MaxFileSize, data, error)) {
+    case FileUtils::TReadStatus::Read:
+        setText(decode(data));
+        break;
+    case FileUtils::TReadStatus::Missing:
+        break;
+    default:
+        m_readError = error;
+        break;
     }
-    setText(decode(file.readAll()));
 }
 
 void TIniFile::setText(const QString& text)
@@ -185,23 +207,33 @@ void TIniFile::eraseSection(const QString& section)
     m_sections.removeIf([&](const TSection& s) { return sameName(s.name, section); });
 }
 
-bool TIniFile::updateFile()
+bool TIniFile::updateFile(QString* errorText)
 {
-    if (m_readFailed)
+    const auto fail = [&](const QString& reason) {
+        if (errorText)
+            *errorText = QStringLiteral("Cannot write \"%1\": %2").arg(m_fileName, reason);
         return false;
+    };
+    if (!m_readError.isEmpty())
+        return fail(QStringLiteral("the file could not be read, so it is left as it is (%1)").arg(m_readError));
     QSaveFile file(m_fileName);
     // Unbuffered: a buffered QSaveFile reports success for a write cut short (a full disk, a file size
     // limit) and commits the truncated file; written directly, the short count shows.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return fail(file.errorString());
     const QByteArray bytes = toBytes();
     for (qint64 written = 0; written < bytes.size();) {
         const qint64 count = file.write(bytes.constData() + written, bytes.size() - written);
         if (count <= 0) {
+            const QString reason = file.errorString();
             file.cancelWriting();
-            return false;
+            return fail(reason);
         }
         written += count;
     }
-    return file.commit();
+    if (!file.commit())
+        return fail(file.errorString());
+    // Only after a save of our own succeeded: the folder is writable and the file is ours again.
+    FileUtils::RemoveStaleSaveFiles(m_fileName);
+    return true;
 }

@@ -14,7 +14,12 @@
 class TIniFile final
 {
 public:
-    // Reads fileName at once; a missing file reads as empty.
+    // Far beyond any settings file, and small enough that a huge file put in its place cannot take the memory.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+    // Reads fileName at once; a missing file (or an empty name) reads as empty. A file that is there but
+    // cannot be read (no permission, not a regular file, larger than MaxFileSize) reads as empty too and
+    // is never replaced.
     explicit TIniFile(const QString& fileName);
 
     const QString& fileName() const { return m_fileName; }
@@ -38,9 +43,11 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
     void eraseSection(const QString& section);
 
-    // Writes the file atomically: on any failure the previous file stays as it was. Refuses to write when
-    // the file existed but could not be read, so an unreadable file is never replaced by a partial one.
-    bool updateFile();
+    // Writes the file atomically: on any failure the previous file stays as it was, and errorText (when
+    // given) receives the reason in the system's words. Refuses to write when the file existed but could not
+    // be read, so an unreadable file is never replaced by a partial one. After a successful write, removes
+    // the temporary files that saves killed before their end left beside it (FileUtils::RemoveStaleSaveFiles).
+    bool updateFile(QString* errorText = nullptr);
     QByteArray toBytes() const;
 
 private:
@@ -62,5 +69,5 @@ private:
 
     QString m_fileName;
     QList<TSection> m_sections;
-    bool m_readFailed = false;
+    QString m_readError; // why a file that is there could not be read; empty when it was read or is missing
 };

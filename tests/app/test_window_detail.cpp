@@ -4,6 +4,7 @@
 #include "browser/detail/DetailPanel.h"
 #include "browser/list/TemplateListModel.h"
 #include "browser/list/TemplateListView.h"
+#include "support/IniFile.h"
 #include "support/ShellOpen.h"
 #include "support/widgets/ClickLabel.h"
 #include "support/widgets/Dialogs.h"
@@ -13,8 +14,10 @@
 #include "FixtureBuilder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +91,7 @@ private slots:
     void favouritesView();
     void settingsRoundTrip();
     void groupCaptionsArePadded();
+    void exportShortcutWritesTheFragment();
     void closingDuringLoadKeepsFavourites();
 
 private:
@@ -422,6 +426,42 @@ void TestWindowDetail::closingDuringLoadKeepsFavourites()
     QFile ini(m_fixture->programDir() + u"brackora.ini"_s);
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QVERIFY(ini.readAll().contains(stored));
+}
+
+void TestWindowDetail::exportShortcutWritesTheFragment()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TIniFile ini(m_fixture->programDir() + u"brackora.ini"_s);
+    ini.writeString(u"Settings"_s, u"ExportFolder"_s, folder.path());
+    QVERIFY(ini.updateFile());
+    startWindow();
+    showAll();
+    const QString target = folder.filePath(u"Test.EN.htm"_s);
+
+    QTest::keyClick(m_window.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.startsWith("<li><a href=\"javascript:filter('"));
+    // The format names are the buttons' hints, as a language file sets them.
+    QVERIFY(text.contains("<td style=\"display:none\">Adobe Pdf"));
+    QCOMPARE(text.count("<tr onmousemove=\"showDetail(this,false)\">\r\n"),
+             qsizetype(m_window->catalogue().Items.size()));
+    QVERIFY(!QApplication::overrideCursor());
+    file.close();
+
+    // Without its folder the command does nothing, and says nothing.
+    QVERIFY(folder.remove());
+    QTest::keyClick(m_window.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!QFileInfo::exists(folder.path()));
+    QVERIFY(m_messages.texts.isEmpty());
+
+    // The folder is kept in the settings file as it was read.
+    m_window->close();
+    m_window.reset();
+    QCOMPARE(TIniFile(m_fixture->programDir() + u"brackora.ini"_s).readString(u"Settings"_s, u"ExportFolder"_s),
+             folder.path());
 }
 
 QTEST_MAIN(TestWindowDetail)

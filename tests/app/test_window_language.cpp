@@ -10,6 +10,8 @@
 #include "support/widgets/ClickLabel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -53,6 +55,7 @@ private slots:
     void aboutPageAndReload();
     void linksOfMissingLanguagesHidden();
     void firstStartUnderCzechLocale();
+    void unsavableSettingsToldOnce();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
@@ -214,6 +217,26 @@ void TestWindowLanguage::firstStartUnderCzechLocale()
     QCOMPARE(firstName(), u"Pavouk8"_s);
     m_window->CloseDown();
     QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"Language"_s), u"CS"_s);
+}
+
+void TestWindowLanguage::unsavableSettingsToldOnce()
+{
+    // A folder where the settings file should be: no save can succeed, whoever runs the test.
+    QVERIFY(QDir(m_fixture->programDir()).mkdir(u"brackora.ini"_s));
+    start();
+    click("lbLngCS");
+    QTRY_COMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(m_messages.texts.size(), 1);
+    // Told in the language the person was reading; the reason names the file.
+    QVERIFY2(m_messages.texts.first().startsWith(u"The settings could not be saved.\n\n"_s),
+             qPrintable(m_messages.texts.first()));
+    QVERIFY(m_messages.texts.first().contains(u"brackora.ini"_s));
+
+    click("imgLngEN");
+    QTRY_COMPARE(LangCode(), u"EN"_s);
+    m_window->close();
+    QCOMPARE(m_messages.texts.size(), 1);
+    QVERIFY(QFileInfo(m_fixture->programDir() + u"brackora.ini"_s).isDir());
 }
 
 QTEST_MAIN(TestWindowLanguage)

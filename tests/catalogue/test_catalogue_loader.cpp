@@ -3,7 +3,12 @@
 
 #include "FixtureBuilder.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -62,6 +67,15 @@ private slots:
     void interfaceNotSupported();
     void progressAndFavourites();
     void loadTwiceGivesSameCatalogue();
+
+    void xmlNestingLimit();
+    void deepTreeNeedsNoRecursion();
+    void deepNesting_data();
+    void deepNesting();
+    void catalogueFileKinds_data();
+    void catalogueFileKinds();
+    void unreadableFolders_data();
+    void unreadableFolders();
 };
 
 void TestCatalogueLoader::xmlWhiteSpaceAndText()
@@ -499,6 +513,159 @@ void TestCatalogueLoader::loadTwiceGivesSameCatalogue()
     QCOMPARE(cat.PatternCount, 2);
     QCOMPARE(cat.TemplateFileCount, 2);
     QVERIFY(!cat.Items[0]->Favourite);
+}
+
+namespace {
+
+QByteArray nested(int depth, const QByteArray& inner)
+{
+    return QByteArray("<d>").repeated(depth) + inner + QByteArray("</d>").repeated(depth);
+}
+
+} // namespace
+
+void TestCatalogueLoader::xmlNestingLimit()
+{
+    TFixtureBuilder fixture;
+    const QString deepest = fixture.writeFile(QStringLiteral("a.xml"), nested(XmlAccess::MaxDepth, "x"));
+    const XmlAccess::TXmlDocument read = XmlAccess::LoadXmlDocument(deepest);
+    QVERIFY(read.Root());
+    QVERIFY(read.Error().isEmpty());
+    QCOMPARE(TextContent(*read.Root()), QStringLiteral("x"));
+
+    const QString tooDeep = fixture.writeFile(QStringLiteral("b.xml"), nested(XmlAccess::MaxDepth + 1, "x"));
+    const XmlAccess::TXmlDocument refused = XmlAccess::LoadXmlDocument(tooDeep);
+    QVERIFY(!refused.Root());
+    QVERIFY2(refused.Error().contains(tooDeep) && refused.Error().contains(QStringLiteral("10000 levels")),
+             qPrintable(refused.Error()));
+}
+
+void TestCatalogueLoader::deepTreeNeedsNoRecursion()
+{
+    // Deeper than any parsed document can be, so the text walk and the teardown show they use no call
+    // stack per level: either would overflow it here if they recursed.
+    auto root = std::make_unique<XmlAccess::TXmlNode>();
+    XmlAccess::TXmlNode* last = root.get();
+    for (int level = 0; level < 1000000; ++level) {
+        last->Children.push_back(std::make_unique<XmlAccess::TXmlNode>());
+        last = last->Children.back().get();
+    }
+    auto text = std::make_unique<XmlAccess::TXmlNode>();
+    text->Kind = XmlAccess::TXmlNodeKind::Text;
+    text->Value = QStringLiteral(" deep ");
+    last->Children.push_back(std::move(text));
+    root->Children.push_back(std::make_unique<XmlAccess::TXmlNode>()); // a sibling after the deep branch
+    QCOMPARE(TextContent(*root), QStringLiteral("deep"));
+    root.reset();
+}
+
+void TestCatalogueLoader::deepNesting_data()
+{
+    QTest::addColumn<QByteArray>("templates");
+    QTest::newRow("500000 levels inside a template")
+        << "<r><k name=\"K\"><g name=\"G\"><s><t id=\"1\">" + nested(500000, "text") + "</t></s></g></k></r>";
+    QTest::newRow("1000000 levels at the root") << nested(1000000, {});
+}
+
+void TestCatalogueLoader::deepNesting()
+{
+    QFETCH(QByteArray, templates);
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1"});
+    const QString path = fixture.writeFile(QStringLiteral("EN/templates.xml"), templates);
+    TCatalogue cat;
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"));
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(path) && result.error.contains(QStringLiteral("levels deep")),
+             qPrintable(result.error));
+    QVERIFY(cat.Kinds.empty());
+    QCOMPARE(cat.StyleCount(), 1);
+}
+
+void TestCatalogueLoader::catalogueFileKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("kinds");     // kinds loaded from templates.xml
+    QTest::addColumn<QString>("error"); // part of the load's error; empty: the load succeeds
+    QTest::newRow("fifo reads as missing, without waiting for a writer") << "fifo" << 0 << "";
+    QTest::newRow("folder reads as missing") << "folder" << 0 << "";
+    QTest::newRow("link to an endless device reads as missing") << "device link" << 0 << "";
+    QTest::newRow("link to a regular file is read") << "file link" << 1 << "";
+    QTest::newRow("larger than the limit is refused") << "large" << 0 << "is larger than 64 MiB";
+}
+
+void TestCatalogueLoader::catalogueFileKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, kinds);
+    QFETCH(QString, error);
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1"});
+    const QString name = QStringLiteral("EN/templates.xml");
+    const QByteArray body = "<r><k name=\"K\"><g name=\"G\"><s><t id=\"1\"/></s></g></k></r>";
+    if (kind == u"fifo") {
+        fixture.makeFifo(name);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(fixture.programDir() + name));
+    } else if (kind == u"device link") {
+        fixture.makeLink(name, QStringLiteral("/dev/zero"));
+    } else if (kind == u"file link") {
+        fixture.writeFile(QStringLiteral("EN/real.xml"), body);
+        fixture.makeLink(name, QStringLiteral("real.xml"));
+    } else {
+        QFile file(fixture.writeFile(name, body));
+        QVERIFY(file.resize(XmlAccess::MaxFileSize + 1)); // sparse, so cheap
+    }
+    TCatalogue cat;
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"));
+    QCOMPARE(result.ok, error.isEmpty());
+    QVERIFY2(result.error.contains(error), qPrintable(result.error));
+    QCOMPARE(int(cat.Kinds.size()), kinds);
+    QCOMPARE(int(cat.Items.size()), kinds);
+}
+
+void TestCatalogueLoader::unreadableFolders_data()
+{
+    QTest::addColumn<QString>("folder");   // below the data folder
+    QTest::addColumn<bool>("permissions"); // true: its permissions are taken off; false: it is a link loop
+    QTest::newRow("style folder without permissions") << "s1" << true;
+    QTest::newRow("template folder without permissions") << "s1/t1/2" << true;
+    QTest::newRow("style folder in a loop of links") << "s1" << false;
+    QTest::newRow("theme folder in a loop of links") << "s1/t1" << false;
+}
+
+void TestCatalogueLoader::unreadableFolders()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, permissions);
+    if (permissions && !TPermissionsOff::bites())
+        QSKIP("permissions do not stop root");
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}, {"s2", "Bold"}});
+    fixture.writeThemes({{"t1", "Plain"}});
+    fixture.writeTemplates(QStringLiteral("<k name=\"K\"><g name=\"G\"><s><t id=\"2\"/><t id=\"3\"/></s></g></k>"));
+    for (const char* style : {"s1", "s2"})
+        fixture.addTemplateFiles(style, QStringLiteral("t1"), QStringLiteral("2"), {"-A4.pdf"});
+    // Template 3 has no folder in any style.
+    std::optional<TPermissionsOff> off;
+    if (permissions) {
+        off.emplace(fixture.dataDir() + folder);
+    } else {
+        QVERIFY(QDir(fixture.dataDir() + folder).removeRecursively());
+        fixture.makeLink(QStringLiteral("EN/") + folder, QFileInfo(folder).fileName());
+    }
+    for (const bool probe : {false, true}) {
+        TCatalogue cat;
+        TLoadHooks hooks;
+        hooks.probeAvailability = probe;
+        QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"), hooks).ok);
+        QCOMPARE(fileBases(cat), QStringList{TFixtureBuilder::fileBase("s2", "t1", "2")});
+        QVERIFY(cat.InUnreadableFolder(TFixtureBuilder::fileBase("S1", "T1", "2")));
+        QVERIFY(!cat.InUnreadableFolder(TFixtureBuilder::fileBase("s2", "t1", "2")));
+        QVERIFY(!cat.InUnreadableFolder(TFixtureBuilder::fileBase("s2", "t1", "3")));
+        // Below an unreadable style or theme folder, even a template without a folder cannot be told missing.
+        QCOMPARE(cat.InUnreadableFolder(TFixtureBuilder::fileBase("s1", "t1", "3")), folder != u"s1/t1/2");
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueLoader)

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 TFixtureBuilder::TFixtureBuilder() = default;
 
 QString TFixtureBuilder::programDir() const
@@ -53,6 +56,24 @@ void TFixtureBuilder::writeTemplates(const QString& body, const QString& lang)
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<templates>\n" + body.toUtf8() + "\n</templates>\n");
 }
 
+QString TFixtureBuilder::makeFifo(const QString& relativePath)
+{
+    QString path = programDir() + relativePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ::mkfifo(QFile::encodeName(path).constData(), 0600);
+    return path;
+}
+
+QString TFixtureBuilder::makeLink(const QString& relativePath, const QString& target)
+{
+    QString path = programDir() + relativePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData());
+    return path;
+}
+
 QString TFixtureBuilder::fileBase(const QString& style, const QString& theme, const QString& id, const QString& lang)
 {
     return style + QLatin1Char('\\') + theme + QLatin1Char('\\') + id + QLatin1Char('\\') + id + QLatin1Char('-') +
@@ -84,4 +105,19 @@ QByteArray TFixtureBuilder::tinyGif()
                                         0x00, 0xff, 0xff, 0xff, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00,
                                         0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
     return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
+}
+
+TPermissionsOff::TPermissionsOff(const QString& path) : m_path(path), m_previous(QFile::permissions(path))
+{
+    QFile::setPermissions(path, {});
+}
+
+TPermissionsOff::~TPermissionsOff()
+{
+    QFile::setPermissions(m_path, m_previous);
+}
+
+bool TPermissionsOff::bites()
+{
+    return ::geteuid() != 0;
 }

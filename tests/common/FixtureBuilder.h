@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,11 @@ public:
     void addThumbs(const QString& style, const QString& theme, const QString& id, const QStringList& suffixes,
                    const QString& lang = QStringLiteral("EN"));
 
+    // A fifo, or a symbolic link to target (absolute, or relative to the link's folder), below the program
+    // folder; its folders are created. Returns the full path.
+    QString makeFifo(const QString& relativePath);
+    QString makeLink(const QString& relativePath, const QString& target);
+
     static QString fileBase(const QString& style, const QString& theme, const QString& id,
                             const QString& lang = QStringLiteral("EN"));
     // A valid 1 x 1 GIF picture.
@@ -41,4 +47,21 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Takes every permission off a file or folder for its own lifetime, so the fixture can still be removed.
+// Root reads and writes through missing permissions: tests that need them to bite skip unless bites().
+class TPermissionsOff final
+{
+public:
+    explicit TPermissionsOff(const QString& path);
+    ~TPermissionsOff();
+    TPermissionsOff(const TPermissionsOff&) = delete;
+    TPermissionsOff& operator=(const TPermissionsOff&) = delete;
+
+    static bool bites();
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_previous;
 };

@@ -3,6 +3,7 @@
 #include "settings/Settings.h"
 #include "support/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -22,9 +23,10 @@ private slots:
     void choices();
     void newFileLayout();
     void otherLetterCaseAndUnknownKept();
-    void noCheckedFormatKeepsStoredOne();
+    void unsetValuesKeepStoredOnes();
     void storedRoundTrip();
     void unloadedFavouritesKeepStoredSection();
+    void failedStoreGivesReason();
 };
 
 namespace {
@@ -53,6 +55,7 @@ void TestSettings::firstRunCentres()
     QVERIFY(!Settings::ReadSettings(iniOf(u"[Settings]\nLanguage=CS\n"_s), state, WorkArea));
     QCOMPARE(state.placement, (TPlacement{960 - 550, 520 - 382, 960 - 550 + 1100, 520 - 382 + 764, 0}));
     QCOMPARE(state.language, u"CS"_s);
+    QCOMPARE(state.exportFolder, QDir::tempPath());
     // Odd sizes: integer divisions, each truncated.
     QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).left, 512 - 504);
     QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).top, 382 - 382);
@@ -110,34 +113,40 @@ void TestSettings::newFileLayout()
     state.placement = TPlacement{10, 20, 1030, 790, 0};
     state.language = u"EN"_s;
     state.paperSize = 1;
+    state.exportFolder = u"e:\\temp"_s;
     TIniFile ini(QString{});
     Settings::WriteSettings(ini, state);
     QCOMPARE(ini.text(), u"[Main]\r\nState=0\r\nLeft=10\r\nTop=20\r\nRight=1030\r\nBottom=790\r\n\r\n"
-                         "[Settings]\r\nLanguage=EN\r\nPaperSize=1\r\nPaperOrient=0\r\nFileFormat=0\r\n\r\n"_s);
+                         "[Settings]\r\nLanguage=EN\r\nPaperSize=1\r\nPaperOrient=0\r\nFileFormat=0\r\n"
+                         "ExportFolder=e:\\temp\r\n\r\n"_s);
 }
 
 void TestSettings::otherLetterCaseAndUnknownKept()
 {
-    TIniFile ini = iniOf(u"[Extra]\nmine=1\n[main]\nleft=100\nstate=0\n[settings]\npapersize=3\nlanguage=CS\n"_s);
+    TIniFile ini = iniOf(u"[Extra]\nmine=1\n[main]\nleft=100\nstate=0\n"
+                         "[settings]\npapersize=3\nexportfolder=D:\\My Files\\\nlanguage=CS\n"_s);
     TSettingsState state = current();
     Settings::ReadSettings(ini, state, WorkArea);
     QCOMPARE(state.placement.left, 100);
     QCOMPARE(state.paperSize, 3);
     QCOMPARE(state.language, u"CS"_s);
+    QCOMPARE(state.exportFolder, u"D:\\My Files\\"_s);
 
     Settings::WriteSettings(ini, state);
     QCOMPARE(ini.text(), u"[Extra]\r\nmine=1\r\n\r\n"
                          "[main]\r\nLeft=100\r\nState=0\r\nTop=40\r\nRight=1200\r\nBottom=804\r\n\r\n"
-                         "[settings]\r\nPaperSize=3\r\nLanguage=CS\r\nPaperOrient=0\r\nFileFormat=0\r\n\r\n"_s);
+                         "[settings]\r\nPaperSize=3\r\nExportFolder=D:\\My Files\\\r\nLanguage=CS\r\n"
+                         "PaperOrient=0\r\nFileFormat=0\r\n\r\n"_s);
 }
 
-void TestSettings::noCheckedFormatKeepsStoredOne()
+void TestSettings::unsetValuesKeepStoredOnes()
 {
-    TIniFile ini = iniOf(u"[Settings]\nFileFormat=5\n"_s);
+    TIniFile ini = iniOf(u"[Settings]\nFileFormat=5\nExportFolder=/srv/out\n"_s);
     TSettingsState state = current();
     state.formatTag = -1;
     Settings::WriteSettings(ini, state);
     QCOMPARE(ini.readInteger(u"Settings"_s, u"FileFormat"_s, -1), 5);
+    QCOMPARE(ini.readString(u"Settings"_s, u"ExportFolder"_s), u"/srv/out"_s);
 }
 
 void TestSettings::storedRoundTrip()
@@ -150,6 +159,7 @@ void TestSettings::storedRoundTrip()
     state.paperSize = 3;
     state.paperOrient = 1;
     state.formatTag = 6;
+    state.exportFolder = u"/home/me/web export"_s;
     // No entries: a failed load keeps the stored favourites of the language.
     QVERIFY(Settings::StoreSettings(path, state, catalogue));
     QFile file(path);
@@ -163,6 +173,7 @@ void TestSettings::storedRoundTrip()
     QCOMPARE(read.paperSize, 3);
     QCOMPARE(read.paperOrient, 1);
     QCOMPARE(read.formatTag, 6);
+    QCOMPARE(read.exportFolder, u"/home/me/web export"_s);
 }
 
 void TestSettings::unloadedFavouritesKeepStoredSection()
@@ -180,6 +191,17 @@ void TestSettings::unloadedFavouritesKeepStoredSection()
 
     QVERIFY(Settings::StoreSettings(path, state, catalogue, true));
     QVERIFY(!TIniFile(path).sectionExists(u"Favorites.EN"_s));
+}
+
+void TestSettings::failedStoreGivesReason()
+{
+    TFixtureBuilder fixture;
+    const QString path = fixture.programDir() + u"brackora.ini"_s;
+    QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+    TCatalogue catalogue;
+    QString error;
+    QVERIFY(!Settings::StoreSettings(path, current(), catalogue, true, &error));
+    QVERIFY2(error.contains(path), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

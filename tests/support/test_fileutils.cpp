@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <clocale>
 
 using namespace Qt::StringLiterals;
 
@@ -110,14 +113,21 @@ void TestFileUtils::saveTextEncodings_data()
     QTest::addColumn<bool>("writeMark");
     QTest::addColumn<int>("encoding"); // -1: none given
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("locale"); // LC_CTYPE while writing; empty: as the application set it
     const int utf8 = QStringConverter::Utf8;
-    QTest::newRow("empty text, no mark") << QString() << true << utf8 << QByteArray();
-    QTest::newRow("utf-8 with mark") << u"Grüße"_s << true << utf8 << QByteArray::fromHex("efbbbf4772c3bcc39f65");
-    QTest::newRow("utf-8 without mark") << u"Grüße"_s << false << utf8 << QByteArray::fromHex("4772c3bcc39f65");
+    QTest::newRow("empty text, no mark") << QString() << true << utf8 << QByteArray() << QByteArray();
+    QTest::newRow("utf-8 with mark") << u"Grüße"_s << true << utf8 << QByteArray::fromHex("efbbbf4772c3bcc39f65")
+                                     << QByteArray();
+    QTest::newRow("utf-8 without mark") << u"Grüße"_s << false << utf8 << QByteArray::fromHex("4772c3bcc39f65")
+                                        << QByteArray();
     QTest::newRow("utf-16le with mark") << u"Aé"_s << true << int(QStringConverter::Utf16LE)
-                                        << QByteArray::fromHex("fffe4100e900");
-    QTest::newRow("8-bit code page has no mark") << u"Grüße"_s << true << -1 << QByteArray::fromHex("4772fcdf65");
-    QTest::newRow("8-bit code page replaces the rest") << u"Čas"_s << true << -1 << QByteArray("?as");
+                                        << QByteArray::fromHex("fffe4100e900") << QByteArray();
+    QTest::newRow("8-bit code page has no mark")
+        << u"Grüße"_s << true << -1 << QByteArray::fromHex("4772fcdf65") << QByteArray("C");
+    QTest::newRow("8-bit code page replaces the rest")
+        << u"Čas"_s << true << -1 << QByteArray("?as") << QByteArray("C");
+    QTest::newRow("UTF-8 code page: every character, no mark")
+        << u"Čas"_s << true << -1 << QByteArray::fromHex("c48c6173") << QByteArray("C.UTF-8");
 }
 
 void TestFileUtils::saveTextEncodings()
@@ -126,6 +136,16 @@ void TestFileUtils::saveTextEncodings()
     QFETCH(bool, writeMark);
     QFETCH(int, encoding);
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, locale);
+    // The code page follows the process's LC_CTYPE; each row runs under the one it names, whatever the
+    // environment, and puts the previous one back.
+    const QByteArray previous(setlocale(LC_CTYPE, nullptr));
+    const auto restore = qScopeGuard([&previous] { setlocale(LC_CTYPE, previous.constData()); });
+    if (!locale.isEmpty()) {
+        if (!setlocale(LC_CTYPE, locale.constData()))
+            QSKIP("locale not available on this system");
+        QCOMPARE(FileUtils::SystemCodePageIsUtf8(), locale.endsWith("UTF-8"));
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.txt"_s);
     writeFile(path, "previous content that must go");

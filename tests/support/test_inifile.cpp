@@ -2,6 +2,7 @@
 #include "FixtureBuilder.h"
 #include "support/IniFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -26,6 +27,8 @@ private slots:
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolderCreatesNothing();
     void unreadableFileIsNeverReplaced();
+    void saveIntoReadOnlyFolderFails();
+    void staleSaveFilesRemoved();
 };
 
 static QByteArray utf16le(const QString& text)
@@ -177,10 +180,12 @@ void TestIniFile::failedSaveKeepsPreviousFile()
     TIniFile ini(path);
     for (int i = 0; i < 500; ++i)
         ini.writeString(u"Favorites.EN"_s, QString::number(i), u"s1\\t1\\%1\\%1-EN-s1-t1"_s.arg(i));
+    QString error;
     {
         const TFileSizeLimit limit(256); // the write breaks off part-way
-        QVERIFY(!ini.updateFile());
+        QVERIFY(!ini.updateFile(&error));
     }
+    QVERIFY2(error.contains(path), qPrintable(error));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), previous);
@@ -192,7 +197,9 @@ void TestIniFile::saveIntoMissingFolderCreatesNothing()
     TFixtureBuilder fixture;
     TIniFile ini(fixture.programDir() + u"gone/b.ini"_s);
     ini.writeInteger(u"Main"_s, u"Left"_s, 1);
-    QVERIFY(!ini.updateFile());
+    QString error;
+    QVERIFY(!ini.updateFile(&error));
+    QVERIFY2(error.contains(ini.fileName()), qPrintable(error));
     QVERIFY(!QFile::exists(fixture.programDir() + u"gone"_s));
 }
 
@@ -203,8 +210,58 @@ void TestIniFile::unreadableFileIsNeverReplaced()
     QVERIFY(QDir().mkpath(fixture.programDir() + u"b.ini"_s));
     TIniFile ini(fixture.programDir() + u"b.ini"_s);
     ini.writeInteger(u"Main"_s, u"Left"_s, 1);
-    QVERIFY(!ini.updateFile());
+    QString error;
+    QVERIFY(!ini.updateFile(&error));
+    QVERIFY2(error.contains(u"not a regular file"_s), qPrintable(error));
     QVERIFY(QFileInfo(fixture.programDir() + u"b.ini"_s).isDir());
+}
+
+void TestIniFile::saveIntoReadOnlyFolderFails()
+{
+    if (!TPermissionsOff::bites())
+        QSKIP("permissions do not stop root");
+    TFixtureBuilder fixture;
+    const QByteArray previous = "[Main]\r\nLeft=1\r\n";
+    const QString path = fixture.writeFile(u"ro/b.ini"_s, previous);
+    TIniFile ini(path);
+    ini.writeInteger(u"Main"_s, u"Left"_s, 2);
+    QString error;
+    {
+        const TPermissionsOff off(fixture.programDir() + u"ro"_s);
+        QVERIFY(!ini.updateFile(&error));
+    }
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+}
+
+void TestIniFile::staleSaveFilesRemoved()
+{
+    // A save killed between writing its temporary file and renaming it leaves the file beside ours, named
+    // like it plus "." and six letters of either case.
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"b.ini"_s, "[Main]\r\nLeft=1\r\n");
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-120);
+    const auto leave = [&](const QString& name, const QDateTime& modified) {
+        QFile file(fixture.writeFile(name, "[Main]\r\n"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    leave(u"b.ini.kTrWqZ"_s, longAgo);
+    leave(u"b.ini.PmdXaE"_s, QDateTime::currentDateTime()); // a save of another copy, under way
+    leave(u"b.ini.backup"_s, longAgo);                      // made by hand
+    leave(u"b.ini.Backup"_s, longAgo);
+    leave(u"b.ini.kTrWq1"_s, longAgo);
+    leave(u"b.ini.kTrWqZx"_s, longAgo);
+    leave(u"c.ini.kTrWqZ"_s, longAgo);
+
+    TIniFile ini(path);
+    ini.writeInteger(u"Main"_s, u"Left"_s, 2);
+    QVERIFY(ini.updateFile());
+    QCOMPARE(QDir(fixture.programDir()).entryList(QDir::Files, QDir::Name),
+             (QStringList{u"b.ini"_s, u"b.ini.Backup"_s, u"b.ini.PmdXaE"_s, u"b.ini.backup"_s, u"b.ini.kTrWq1"_s,
+                          u"b.ini.kTrWqZx"_s, u"c.ini.kTrWqZ"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -477,7 +477,7 @@ QList<TemplateCommands::TFormatButton> TDetailPanel::formatButtons() const
     for (int tag : CatalogueCodes::FormatCommandOrder) {
         const QRadioButton* button = m_formatButtons.at(tag);
         // isEnabledTo: the availability of the format, whatever the state of the panel's parents.
-        buttons.append({plainCaption(button), button->isChecked(), button->isEnabledTo(m_gbFF)});
+        buttons.append({plainCaption(button), button->isChecked(), button->isEnabledTo(m_gbFF), button->toolTip()});
     }
     return buttons;
 }

@@ -17,6 +17,7 @@ struct TFormatButton
     QString caption; // "PDF", "EPS", ...
     bool checked = false;
     bool enabled = false;
+    QString hint; // the format's name as the button's tool tip gives it
 };
 
 // Everything a command reads when it runs.

@@ -67,7 +67,7 @@ Buttons buttons(const QString& checked, const QStringList& enabled)
 {
     Buttons list;
     for (const QString& caption : Captions)
-        list.append({caption, caption == checked, enabled.contains(caption)});
+        list.append({caption, caption == checked, enabled.contains(caption), QString()});
     return list;
 }
 

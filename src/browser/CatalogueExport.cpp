@@ -1,0 +1,186 @@
+#include "browser/CatalogueExport.h"
+
+#include "catalogue/Catalogue.h"
+#include "catalogue/FileNaming.h"
+#include "support/FileUtils.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace CatalogueExport {
+
+using namespace CatalogueCodes;
+
+namespace {
+
+constexpr int Portrait = 0;
+constexpr int Landscape = 1;
+constexpr int PaperA4 = 1; // index of "A4" in PaperNames
+
+const QString LineEnd = QStringLiteral("\r\n");
+const QString CellStart = QStringLiteral("  <td>");
+const QString HiddenCellStart = QStringLiteral("  <td style=\"display:none\">");
+const QString CellEnd = QStringLiteral("</td>");
+
+QString htmlEscaped(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            escaped += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            escaped += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            escaped += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            escaped += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            // &apos; is unknown to HTML 4 browsers; the numeric reference works everywhere.
+            escaped += QStringLiteral("&#39;");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// For a script string in single quotes. The HTML escaping comes on top: the browser undoes it in the
+// attribute before the script sees the string.
+QString scriptEscaped(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\' || c == u'\'')
+            escaped += u'\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString title(const TTemplateItem& item)
+{
+    if (item.KindName != item.GroupName)
+        return item.KindName + QStringLiteral(" - ") + item.GroupName;
+    return item.GroupName;
+}
+
+QString nameLine(const TTemplateItem& item)
+{
+    QString line = item.Name + item.Text;
+    if (!item.SubName.isEmpty())
+        line += QStringLiteral(", ") + item.SubName;
+    return line;
+}
+
+// Only A4 portrait and the screen size count: those are the sizes the page offers for download.
+QString formatList(const TTemplateItem& item, const QList<TFormatHint>& formats)
+{
+    QStringList listed;
+    for (const TFormatHint& format : formats) {
+        const int f = FormatCode(format.caption);
+        if (item.AvailAt(Portrait, PaperA4, f) || item.AvailAt(Landscape, ScreenPaper, f))
+            listed.append(format.hint);
+    }
+    return listed.join(QStringLiteral(", "));
+}
+
+bool fileExists(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
+// The count of one thumbnail stem: "0" for a single picture, the number of pages for a series, nothing
+// when the stem has neither.
+std::optional<QString> stemPageCount(const QString& stem)
+{
+    if (fileExists(stem + QStringLiteral(".gif")))
+        return QStringLiteral("0");
+    const QString prefix = stem + u'#';
+    for (const QStringView first : {u"1.gif", u"01.gif", u"001.gif"}) {
+        if (fileExists(prefix + first))
+            return QString::number(FileNaming::ListPages(prefix).size());
+    }
+    return std::nullopt;
+}
+
+// The A3 thumbnails come first whatever paper the window shows, so the page sees one fixed size.
+QString pageCount(const QString& thumbs, QStringView orientMark)
+{
+    if (const auto count = stemPageCount(thumbs + QStringLiteral("-A3") + orientMark))
+        return *count;
+    return stemPageCount(thumbs + orientMark).value_or(QStringLiteral("0"));
+}
+
+QString pageCounts(const QString& dataDir, const TTemplateItem& item)
+{
+    const QString thumbs = dataDir + FileUtils::NativePath(FileNaming::ThumbPath(item.FileBase, item.ID));
+    return pageCount(thumbs, OrientMarks[Portrait]) + u'|' + pageCount(thumbs, OrientMarks[Landscape]);
+}
+
+void appendCell(QString& text, const QString& start, const QString& content)
+{
+    text += start + content + CellEnd + LineEnd;
+}
+
+} // namespace
+
+QString BuildFragment(TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
+                      const QList<TFormatHint>& formats)
+{
+    QString text;
+    for (const auto& kind : catalogue.Kinds) {
+        text += QStringLiteral("<li><a href=\"javascript:filter('") + htmlEscaped(scriptEscaped(kind->Item.Key)) +
+                QStringLiteral("');\">") + htmlEscaped(kind->Caption) + QStringLiteral("</a></li>") + LineEnd;
+    }
+    text += LineEnd + LineEnd;
+
+    for (const auto& entry : catalogue.Items) {
+        TTemplateItem& item = *entry;
+        FileNaming::EnsureAvailability(dataDir, item);
+        const QString baseName =
+            item.ID + u'-' + langCode + u'-' + catalogue.StyleIdOf(item.Style) + u'-' + catalogue.ThemeIdOf(item.Theme);
+
+        text += QStringLiteral("<tr onmousemove=\"showDetail(this,false)\">") + LineEnd;
+        appendCell(text, CellStart, htmlEscaped(item.ID));
+        appendCell(text, QStringLiteral("  <td><b>"),
+                   htmlEscaped(title(item)) + QStringLiteral("</b><br />") + htmlEscaped(nameLine(item)));
+        appendCell(text, CellStart, htmlEscaped(item.Style));
+        appendCell(text, CellStart, htmlEscaped(item.Theme));
+        appendCell(text, HiddenCellStart, htmlEscaped(baseName));
+        appendCell(text, HiddenCellStart, htmlEscaped(formatList(item, formats)));
+        appendCell(text, HiddenCellStart, pageCounts(dataDir, item));
+        appendCell(text, HiddenCellStart, htmlEscaped(item.KindName));
+        text += QStringLiteral("</tr>") + LineEnd;
+    }
+    return text;
+}
+
+QString ExportFileName(const QString& folder, const QString& langCode)
+{
+    const QString name = QStringLiteral("Test.") + langCode + QStringLiteral(".htm");
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+bool ExportCatalogue(const QString& folder, TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
+                     const QList<TFormatHint>& formats)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    // The mark is asked for as the code page's, which has none; the truncating write replaces the old file
+    // only once the new one is complete.
+    return FileUtils::SaveTextToFile(BuildFragment(catalogue, dataDir, langCode, formats),
+                                     ExportFileName(folder, langCode));
+}
+
+} // namespace CatalogueExport
