@@ -10,8 +10,13 @@ packages=(
     libgif-dev libzip-dev zlib1g-dev
     fonts-dejavu-core
 )
+# tests/e2e: an X server, a window manager, the keyboard and mouse, and xdg-open with a MIME type detector.
 if [[ "${BRACKORA_WITH_X:-0}" == 1 ]]; then
-    packages+=(xvfb xauth)
+    packages+=(xvfb xauth xdotool openbox xdg-utils file)
+fi
+# fuzz/run.sh: clang and its libFuzzer and sanitizer runtimes.
+if [[ "${BRACKORA_WITH_FUZZ:-0}" == 1 ]]; then
+    packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

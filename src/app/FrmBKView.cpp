@@ -724,7 +724,7 @@ void TfrmBKView::CloseDown()
 void TfrmBKView::acExportExecute()
 {
     // A missing folder means that this machine does not export; nothing to tell.
-    if (m_busy || !QFileInfo(m_exportFolder).isDir())
+    if (m_busy || m_switching || !QFileInfo(m_exportFolder).isDir())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
@@ -880,8 +880,19 @@ void TfrmBKView::toggleFocusedFavourite()
         m_model->toggleFavourite(current.row());
 }
 
+void TfrmBKView::settleDetail()
+{
+    // The panel follows the focus after a pause; a command given within it would combine the focused row
+    // with the previous row's choices (and name a file that does not exist).
+    if (pDetail->detailTimer()->isActive()) {
+        pDetail->detailTimer()->stop();
+        UpdateDetail();
+    }
+}
+
 void TfrmBKView::sbOpenClick()
 {
+    settleDetail();
     // Double click and Enter arrive here whatever the state of the buttons, so the row is checked again.
     if (const TTemplateItem* item = focusedVisibleItem())
         showCommandOutcome(TemplateCommands::OpenTemplate(pDetail->templateChoice(item, m_dataDir)));
@@ -889,6 +900,7 @@ void TfrmBKView::sbOpenClick()
 
 void TfrmBKView::sbSaveClick()
 {
+    settleDetail();
     if (const TTemplateItem* item = focusedVisibleItem())
         showCommandOutcome(
             TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this, sdTmpl->title()));

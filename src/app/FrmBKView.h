@@ -128,6 +128,7 @@ private:
     TTemplateItem* focusedVisibleItem() const;
     void sbOpenClick();
     void sbSaveClick();
+    void settleDetail();
     void acExportExecute();
     void showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome);
 

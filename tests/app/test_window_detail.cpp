@@ -91,6 +91,8 @@ private slots:
     void favouritesView();
     void settingsRoundTrip();
     void groupCaptionsArePadded();
+    void openRightAfterFocusMove_data();
+    void openRightAfterFocusMove();
     void exportShortcutWritesTheFragment();
     void closingDuringLoadKeepsFavourites();
 
@@ -462,6 +464,39 @@ void TestWindowDetail::exportShortcutWritesTheFragment()
     m_window.reset();
     QCOMPARE(TIniFile(m_fixture->programDir() + u"brackora.ini"_s).readString(u"Settings"_s, u"ExportFolder"_s),
              folder.path());
+}
+
+void TestWindowDetail::openRightAfterFocusMove_data()
+{
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("open") << false;
+    QTest::newRow("save as") << true;
+}
+
+void TestWindowDetail::openRightAfterFocusMove()
+{
+    // A command given before the panel has followed the focus acts on the focused row with its own choices.
+    QFETCH(bool, saveAs);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString target = folder.filePath(u"copy.pdf"_s);
+    TQueuedSaveDialog dialog;
+    dialog.answers.push_back(target);
+    SetSaveDialog(&dialog);
+    startWindow();
+    showAll();
+    focusRow(rowOf(u"101"_s));
+    QTest::mouseClick(panel()->formatButton(1), Qt::LeftButton); // EPS: 102 has none
+    m_window->list()->setCurrentIndex(m_window->listModel()->index(rowOf(u"102"_s), TTemplateListModel::ColTemplate));
+    QVERIFY(panel()->detailTimer()->isActive());
+    if (saveAs)
+        find<QAction>("miSave")->trigger();
+    else
+        QTest::keyClick(m_window->list(), Qt::Key_Return);
+
+    QVERIFY2(m_messages.texts.isEmpty(), qPrintable(m_messages.texts.join(u'|')));
+    const QString source = templatePath(u"102"_s, u"-A4.pdf"_s);
+    QCOMPARE(m_shell.targets(), QStringList{saveAs ? target : source});
 }
 
 QTEST_MAIN(TestWindowDetail)

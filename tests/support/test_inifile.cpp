@@ -8,6 +8,8 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 class TestIniFile final : public QObject
@@ -23,6 +25,8 @@ private slots:
     void newKeysAndSections();
     void eraseSection();
     void savedFileHasMarkAndCrLf();
+    void writtenAsRead_data();
+    void writtenAsRead();
     void missingFileReadsEmpty();
     void failedSaveKeepsPreviousFile();
     void saveIntoMissingFolderCreatesNothing();
@@ -35,6 +39,15 @@ static QByteArray utf16le(const QString& text)
 {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     return encoder.encode(text);
+}
+
+// UTF-16 LE with its mark, unit by unit, so that a test can write halves of surrogate pairs.
+static QByteArray utf16leUnits(std::u16string_view units)
+{
+    QByteArray bytes("\xFF\xFE");
+    for (const char16_t unit : units)
+        bytes.append(char(unit & 0xFF)).append(char(unit >> 8));
+    return bytes;
 }
 
 void TestIniFile::reading_data()
@@ -159,6 +172,29 @@ void TestIniFile::savedFileHasMarkAndCrLf()
     QCOMPARE(file.readAll(), QByteArray("\xEF\xBB\xBF[Settings]\r\nLanguage=\xC4\x8C"
                                         "e\xC5\xA1tina\r\n\r\n"));
     QCOMPARE(TIniFile(path).readString(u"settings"_s, u"language"_s), u"Čeština"_s);
+}
+
+void TestIniFile::writtenAsRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("value"); // of [S] k, in both reads
+    QTest::newRow("UTF-16, second half alone") << utf16leUnits(u"[S]\r\nk=a\xDCDC-\r\n") << u"a\uFFFD-"_s;
+    QTest::newRow("UTF-16, first half alone") << utf16leUnits(u"[S]\r\nk=\xD83D-\r\n") << u"\uFFFD-"_s;
+    QTest::newRow("UTF-16, first half at the end") << utf16leUnits(u"[S]\r\nk=z\xD83D") << u"z\uFFFD"_s;
+    QTest::newRow("UTF-16, whole pair") << utf16leUnits(u"[S]\r\nk=\xD83D\xDE00\r\n") << u"\U0001F600"_s;
+}
+
+void TestIniFile::writtenAsRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, value);
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"b.ini"_s, content);
+    TIniFile first(path);
+    QCOMPARE(first.readString(u"S"_s, u"k"_s), value);
+    QVERIFY(first.updateFile());
+    const TIniFile second(path);
+    QCOMPARE(second.text(), first.text());
 }
 
 void TestIniFile::missingFileReadsEmpty()
