@@ -122,6 +122,21 @@ QString DecodeText(const QByteArray& data)
     if (data.startsWith("\xEF\xBB\xBF"))
         return decodeAfterMark(QStringConverter::Utf8, 3);
 
+    // No 8-bit or UTF-8 text holds a zero byte, but UTF-16 saved without its mark is full of them: one in
+    // every pair for Latin letters, on the even side for big-endian, the odd side for little-endian.
+    if (const qsizetype pairs = data.size() / 2; pairs > 0 && data.contains('\0')) {
+        qsizetype evenZeros = 0;
+        qsizetype oddZeros = 0;
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+            evenZeros += data[i] == '\0';
+            oddZeros += data[i + 1] == '\0';
+        }
+        if (oddZeros > evenZeros)
+            return decodeAfterMark(QStringConverter::Utf16LE, 0);
+        if (evenZeros > oddZeros)
+            return decodeAfterMark(QStringConverter::Utf16BE, 0);
+    }
+
     // Without a mark the files were written in the 8-bit code page of the translator's Windows. Text that is
     // valid UTF-8 is read as UTF-8 (plain ASCII is both). Anything else is taken as windows-1250, the code page
     // of the Czech translations; should that codec be missing, Latin-1 at least keeps every byte.

@@ -39,8 +39,9 @@ bool SaveTextToFile(const QString& text, const QString& fileName,
                     std::optional<QStringConverter::Encoding> encoding = std::nullopt);
 
 // Decodes a whole text file. A byte-order mark selects UTF-16 LE, UTF-16 BE or UTF-8 and is not part of
-// the text. Without one, text that is valid UTF-8 is read as UTF-8; anything else is taken as windows-1250,
-// the 8-bit code page of the Czech texts these files were written in (Latin-1 should that codec be missing).
+// the text. Without one, text with zero bytes is UTF-16 whose mark was lost (the side the zeros fall on tells
+// the byte order); text that is valid UTF-8 is read as UTF-8; anything else is taken as windows-1250, the
+// 8-bit code page of the Czech texts these files were written in (Latin-1 should that codec be missing).
 QString DecodeText(const QByteArray& data);
 
 // How ReadFileBytes ended; every outcome but Read leaves data empty and says why in error.

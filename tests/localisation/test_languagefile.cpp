@@ -183,6 +183,9 @@ void TestLanguageFile::encodings_data()
     QTest::newRow("UTF-16 LE with mark") << encoded(text, QStringConverter::Utf16LE) << value;
     QTest::newRow("UTF-16 BE with mark") << encoded(text, QStringConverter::Utf16BE) << value;
     QTest::newRow("UTF-8 with mark") << encoded(text, QStringConverter::Utf8) << value;
+    // Saved by an editor that dropped the mark: the zero bytes still tell UTF-16 and its byte order.
+    QTest::newRow("UTF-16 LE without mark") << encoded(text, QStringConverter::Utf16LE).sliced(2) << value;
+    QTest::newRow("UTF-16 BE without mark") << encoded(text, QStringConverter::Utf16BE).sliced(2) << value;
     QTest::newRow("UTF-8 without mark") << text.toUtf8() << value;
     // š = 0x9A, č = 0xE8, ž = 0x9E in windows-1250; Latin-1 would give control characters and "è".
     QTest::newRow("windows-1250 without mark") << QByteArray("[constants]\r\nk=\x9a\xe8\x9e\r\n") << u"ščž"_s;
