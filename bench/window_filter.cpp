@@ -85,7 +85,10 @@ void BM_SortByColumn(benchmark::State& state)
     TCatalogue catalogue;
     fillSynthetic(catalogue, int(state.range(0)));
     TTemplateListModel model(catalogue);
+    // Once per load: the model prepares what the clicks sort by.
+    const auto attachStart = std::chrono::steady_clock::now();
     model.attach(QStringLiteral("EN"), QStringLiteral("Template ID:"));
+    const double attachTime = seconds(attachStart);
     std::vector<QString> styles;
     std::vector<QString> ties;
     for (const auto& item : catalogue.Items) {
@@ -117,6 +120,7 @@ void BM_SortByColumn(benchmark::State& state)
     state.counters["sort_ms"] = sortTotal / n * 1000;
     state.counters["floor_ms"] = floorTotal / n * 1000;
     state.counters["ratio"] = sortTotal / floorTotal;
+    state.counters["attach_ms"] = attachTime * 1000;
 }
 
 } // namespace

@@ -37,6 +37,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,8 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -83,6 +86,19 @@ void refillBox(QComboBox* box, const QStringList& names)
     box->addItem(QString());
     box->addItems(names);
     box->setEditText(text);
+}
+
+// A picture of the data folder, read as the format its name gives. Left to guess, Qt's reader loads every
+// image plugin it has to ask each about a PNG, which costs the start more than all the pictures together; a
+// file whose content is of another format is still read, by guessing.
+QPixmap readPicture(const QString& path, const char* format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        image = QImageReader(path).read();
+    return QPixmap::fromImage(std::move(image));
 }
 
 // A group box caption with exactly one space on each side; the language files may bring any padding.
@@ -273,12 +289,23 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
     manager.SetOnLanguageChanged({});
     m_switching = false;
 
-    if (!manager.LastError().isEmpty() && m_started) {
+    if (manager.LastError().isEmpty())
+        return;
+    if (m_started) {
         // The window keeps the language it shows, and so do the settings.
         SetLangCode(previousCode);
         m_dataDir = m_programDir + previousCode + QLatin1Char('/');
         CurrentMessageBox().show(this, UIConstants::app_title, manager.LastError());
+        return;
     }
+    // The first start has no language to keep: the window comes up with its built-in texts over the
+    // catalogue of the chosen folder, and the person learns why.
+    const QString error = manager.LastError();
+    m_switching = true;
+    LanguageApplied();
+    m_switching = false;
+    if (!m_shutDownDone)
+        CurrentMessageBox().show(this, UIConstants::app_title, error);
 }
 
 void TfrmBKView::lbLngENClick(QObject* sender)
@@ -349,8 +376,8 @@ void TfrmBKView::loadLanguagePictures()
                                                                QLatin1String(picture.extension));
         if (!QFileInfo(path).isFile())
             continue;
-        QPixmap pixmap;
-        if (pixmap.load(path))
+        const QPixmap pixmap = readPicture(path, picture.extension + 1);
+        if (!pixmap.isNull())
             picture.label->setPixmap(pixmap);
     }
     imgTitle->setVisible(true);
@@ -385,7 +412,10 @@ void TfrmBKView::mVerDblClick()
     if (m_busy || m_switching)
         return;
     LoadCatalogue();
-    ApplyFilter();
+    if (std::exchange(m_filterPending, false))
+        TimerFilterTimer();
+    else
+        ApplyFilter();
 }
 
 void TfrmBKView::loadQtTranslations()
@@ -428,9 +458,16 @@ void TfrmBKView::LanguageApplied()
     QCoreApplication::processEvents();
 
     LoadCatalogue();
-    ApplyFilter();
-    pcMain->setCurrentWidget(tsWelcome);
-    UpdatePathLabel();
+    // A window closed during the load has said its last word.
+    if (m_shutDownDone)
+        return;
+    if (std::exchange(m_filterPending, false)) {
+        TimerFilterTimer(); // what was typed during the load, on the data page as ever
+    } else {
+        ApplyFilter();
+        pcMain->setCurrentWidget(tsWelcome);
+        UpdatePathLabel();
+    }
     if (!m_started) {
         m_started = true;
         emit startupFinished();
@@ -451,21 +488,28 @@ void TfrmBKView::LoadCatalogue()
         const QSignalBlocker blocker(edSearch);
         edSearch->clear();
     }
+    // What is typed from here on belongs to the new catalogue and is applied when it has loaded.
+    TimerFilter->stop();
+    m_filterPending = false;
     m_model->detach();
 
     TLoadHooks hooks;
-    // A progress bar repaints at once on every new value, which costs more than reading an element; a few
-    // steps a second are all a person can see.
+    // A progress bar repaints at once on every new value, and the element's label at the next pass of the
+    // events: either costs more than reading an element, and a few steps a second are all a person can see.
+    // The events still run at every element, so the window answers at once.
     QElapsedTimer barShown;
     hooks.progress = [this, &barShown](const QString& text, int done, int total) {
-        lbStatItem->setText(text);
         if (!barShown.isValid() || barShown.elapsed() >= 40 || done == total) {
+            lbStatItem->setText(text);
             pbLoad->setRange(0, qMax(total, 1));
             pbLoad->setValue(done);
             barShown.start();
         }
         QCoreApplication::processEvents();
     };
+    // Closing the window during the load ends the load at the next element; the settings were saved by the
+    // close, keeping the stored favourites the load had not checked yet.
+    hooks.cancelled = [this] { return m_shutDownDone; };
     hooks.loadFavourites = [this](TCatalogue& catalogue) {
         Favourites::LoadFavourites(TIniFile(m_iniFileName), LangCode(), catalogue);
         m_loadComplete = true;
@@ -483,7 +527,7 @@ void TfrmBKView::LoadCatalogue()
     for (QWidget* widget : suspended)
         widget->setUpdatesEnabled(true);
 
-    if (!result.ok)
+    if (!result.ok && !result.cancelled)
         CurrentMessageBox().show(this, UIConstants::app_title, result.error);
     m_busy = false;
 
@@ -625,6 +669,9 @@ void TfrmBKView::SelectKindNode(const QString& key)
 
 void TfrmBKView::imgBracketClick(QObject* sender)
 {
+    // The category actions and the page buttons wait for a switch or a load to end: its progress page stays.
+    if (m_busy || m_switching)
+        return;
     ResetFilterControls(true);
     if (sender == imgQBracket || sender == imgQRR || sender == imgQSet) {
         const QString key = static_cast<TClickLabel*>(sender)->hint();
@@ -653,6 +700,8 @@ void TfrmBKView::imgBracketClick(QObject* sender)
 
 void TfrmBKView::imgFavsClick()
 {
+    if (m_busy || m_switching)
+        return;
     ResetFilterControls(false);
     cbFavs->setChecked(true);
     ApplyFilter();
@@ -663,6 +712,8 @@ void TfrmBKView::imgFavsClick()
 
 void TfrmBKView::imgAllClick(QObject* sender)
 {
+    if (m_busy || m_switching)
+        return;
     if (pcMain->currentWidget() == tsData || sender == imgQAll) {
         ResetFilterControls(false);
         ApplyFilter();
@@ -745,12 +796,16 @@ void TfrmBKView::closeEvent(QCloseEvent* event)
 
 void TfrmBKView::imgWelcomeClick()
 {
+    if (m_busy || m_switching)
+        return;
     pcMain->setCurrentWidget(pcMain->currentWidget() == tsWelcome ? tsData : tsWelcome);
     UpdatePathLabel();
 }
 
 void TfrmBKView::imgAboutClick()
 {
+    if (m_busy || m_switching)
+        return;
     pcMain->setCurrentWidget(pcMain->currentWidget() == tsAbout ? tsData : tsAbout);
     UpdatePathLabel();
 }
@@ -776,6 +831,12 @@ void TfrmBKView::edSearchChange()
 void TfrmBKView::TimerFilterTimer()
 {
     TimerFilter->stop();
+    // The load runs the window's events while it reads; the list it would filter is not there yet, and the
+    // progress page stays until the load ends.
+    if (m_busy) {
+        m_filterPending = true;
+        return;
+    }
     if (pcMain->currentWidget() != tsData)
         pcMain->setCurrentWidget(tsData);
     ApplyFilter();

@@ -145,6 +145,8 @@ private:
     bool m_saveFailureShown = false;
     bool m_started = false;
     bool m_switching = false;
+    // The filter controls changed while a load ran: the filter waits for the load's end.
+    bool m_filterPending = false;
     QTranslator* m_qtTranslator = nullptr;
 
     TCatalogue m_catalogue;

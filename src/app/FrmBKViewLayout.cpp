@@ -342,7 +342,7 @@ QWidget* TfrmBKView::createMain()
 
 QWidget* TfrmBKView::createProgressPage()
 {
-    tsProgress = named(new QWidget, "tsProgress");
+    tsProgress = named(new QWidget(pcMain), "tsProgress");
     QLabel* lbStatus = label(tsProgress, "lbStatus", QStringLiteral("Loading data ..."));
     lbStatus->move(32, 96);
     lbStatus->adjustSize();
@@ -359,7 +359,7 @@ QWidget* TfrmBKView::createProgressPage()
 
 QWidget* TfrmBKView::createWelcomePage()
 {
-    tsWelcome = named(new QWidget, "tsWelcome");
+    tsWelcome = named(new QWidget(pcMain), "tsWelcome");
     auto* page = new QVBoxLayout(tsWelcome);
     page->setContentsMargins(8, 6, 8, 0);
     page->setSpacing(4);
@@ -479,7 +479,7 @@ QWidget* TfrmBKView::createWelcomePage()
 
 QWidget* TfrmBKView::createAboutPage()
 {
-    tsAbout = named(new QWidget, "tsAbout");
+    tsAbout = named(new QWidget(pcMain), "tsAbout");
     auto* layout = new QVBoxLayout(tsAbout);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -521,7 +521,7 @@ QWidget* TfrmBKView::createAboutPage()
 
 QWidget* TfrmBKView::createDataPage()
 {
-    tsData = named(new QWidget, "tsData");
+    tsData = named(new QWidget(pcMain), "tsData");
     auto* layout = new QHBoxLayout(tsData);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);

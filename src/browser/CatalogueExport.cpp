@@ -122,7 +122,7 @@ QString pageCount(const QString& thumbs, QStringView orientMark)
 
 QString pageCounts(const QString& dataDir, const TTemplateItem& item)
 {
-    const QString thumbs = dataDir + FileUtils::NativePath(FileNaming::ThumbPath(item.FileBase, item.ID));
+    const QString thumbs = dataDir + FileUtils::NativePath(FileNaming::ThumbPath(item.FileBase(), item.ID));
     return pageCount(thumbs, OrientMarks[Portrait]) + u'|' + pageCount(thumbs, OrientMarks[Landscape]);
 }
 

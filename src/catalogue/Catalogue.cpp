@@ -58,17 +58,81 @@ constexpr bool availInRange(int orient, int paper, int format)
            format >= 0 && format < CatalogueCodes::FormatCount;
 }
 
+// Whether lowered continues at at with part lower-cased, and if so moves at past it. Lower-casing the parts of
+// a FileBase one by one gives the lower case of the whole, as each part ends at a backslash, never inside a
+// character.
+bool takeLowered(QStringView part, QStringView lowered, qsizetype& at)
+{
+    const bool ascii = std::all_of(part.begin(), part.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        // Beyond ASCII lower-casing may change the length; rare enough to build the text.
+        const QString lower = part.toString().toLower();
+        if (!lowered.sliced(at).startsWith(lower))
+            return false;
+        at += lower.size();
+        return true;
+    }
+    if (lowered.size() - at < part.size())
+        return false;
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        const char16_t c = part[i].unicode();
+        if (lowered[at + i].unicode() != (c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c))
+            return false;
+    }
+    at += part.size();
+    return true;
+}
+
 } // namespace
+
+void TAvailFlags::set(int index, bool value)
+{
+    const quint32 bit = quint32(1) << (index & 31);
+    quint32& word = m_words[size_t(index) >> 5];
+    word = value ? word | bit : word & ~bit;
+}
 
 bool TTemplateItem::AvailAt(int orient, int paper, int format) const
 {
-    return availInRange(orient, paper, format) && Avail[CatalogueCodes::AvailIndex(orient, paper, format)];
+    return availInRange(orient, paper, format) && m_avail.test(CatalogueCodes::AvailIndex(orient, paper, format));
 }
 
 void TTemplateItem::SetAvail(int orient, int paper, int format, bool value)
 {
     if (availInRange(orient, paper, format))
-        Avail[CatalogueCodes::AvailIndex(orient, paper, format)] = value;
+        m_avail.set(CatalogueCodes::AvailIndex(orient, paper, format), value);
+}
+
+QString TFileBaseParts::FileBase(const QString& id) const
+{
+    if (whole)
+        return folders;
+    return folders % id % u'\\' % id % tail;
+}
+
+QString TTemplateItem::FileBase() const
+{
+    return m_fileBase ? m_fileBase->FileBase(ID) : QString();
+}
+
+bool TTemplateItem::FileBaseLowerIs(QStringView lowered) const
+{
+    if (!m_fileBase)
+        return lowered.isEmpty();
+    qsizetype at = 0;
+    if (m_fileBase->whole)
+        return takeLowered(m_fileBase->folders, lowered, at) && at == lowered.size();
+    return takeLowered(m_fileBase->folders, lowered, at) && takeLowered(ID, lowered, at) &&
+           takeLowered(u"\\", lowered, at) && takeLowered(ID, lowered, at) &&
+           takeLowered(m_fileBase->tail, lowered, at) && at == lowered.size();
+}
+
+void TTemplateItem::SetFileBase(const QString& fileBase)
+{
+    auto* parts = new TFileBaseParts;
+    parts->folders = fileBase;
+    parts->whole = true;
+    m_fileBase.reset(parts);
 }
 
 int TCatNode::Level() const
@@ -119,7 +183,7 @@ TTemplateItem* TCatalogue::FindByFileBase(const QString& fileBase) const
 {
     const QString wanted = fileBase.toLower();
     for (const auto& item : Items) {
-        if (item->FileBase.toLower() == wanted)
+        if (item->FileBaseLowerIs(wanted))
             return item.get();
     }
     return nullptr;

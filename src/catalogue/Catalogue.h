@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QExplicitlySharedDataPointer>
 #include <QSet>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -33,11 +35,12 @@ extern const std::array<QStringView, FormatCount>
 inline constexpr std::array<int, FormatCount> FormatCommandOrder{0, 1, 2, 6,
                                                                  7, 3, 5, 4}; // PDF EPS SVG DOC PPT ODG ODP ODT
 
-// The index of TTemplateItem::Avail for a variant; the flags are [orientation][paper][format].
+// The index of an entry's availability flag for a variant; the flags are [orientation][paper][format].
 constexpr int AvailIndex(int orient, int paper, int format)
 {
     return (orient * PaperCount + paper) * FormatCount + format;
 }
+inline constexpr int AvailCount = OrientCount * PaperCount * FormatCount;
 
 // The paper item texts as the detail panel lists them; the last is the localised screen name.
 QStringList PaperItems(const QString& screenText);
@@ -48,7 +51,36 @@ int FormatCode(QStringView formatName);
 
 } // namespace CatalogueCodes
 
-// One template in one style and one theme.
+// The 96 availability flags of an entry, one bit each, indexed by CatalogueCodes::AvailIndex.
+class TAvailFlags final
+{
+public:
+    bool test(int index) const { return (m_words[size_t(index) >> 5] >> (index & 31)) & 1u; }
+    void set(int index, bool value);
+    void reset() { m_words = {}; }
+    bool operator==(const TAvailFlags&) const = default;
+
+private:
+    std::array<quint32, (CatalogueCodes::AvailCount + 31) / 32> m_words{};
+};
+
+// What the FileBase of every entry of one style and theme shares around the template id: the style and theme
+// folders ("s1\t2\") and the tail of the base name ("-EN-s1-t2"). One record per combination keeps a
+// 100,000-entry catalogue from holding 100,000 path texts.
+struct TFileBaseParts final : QSharedData
+{
+    QString folders;
+    QString tail;
+    // folders holds a whole FileBase as it was given (entries made by hand); tail and the id play no part.
+    bool whole = false;
+
+    // The FileBase of the entry of template id in this style and theme.
+    QString FileBase(const QString& id) const;
+};
+
+// One template in one style and one theme. The texts are copies of the loader's per-template, per-style and
+// per-theme strings, so they share their characters; the flags are bits, and the FileBase is composed when
+// asked: a loaded catalogue of 100,000 entries costs about a quarter of a kilobyte per entry.
 struct TTemplateItem
 {
     QString Style;
@@ -59,18 +91,34 @@ struct TTemplateItem
     QString SubName;
     QString Name;
     QString Text;
-    bool AvailChecked = false;
-    QString FileBase;
-    std::array<bool, CatalogueCodes::OrientCount * CatalogueCodes::PaperCount * CatalogueCodes::FormatCount> Avail{};
-    bool Favourite = false;
+    bool AvailChecked : 1 = false;
+    bool Favourite : 1 = false;
     // Favourite as the settings file had it when the load marked the favourites (and as the last save wrote
     // it): a save tells the marks changed in this session from those another copy of the program changed.
-    bool StoredFavourite = false;
+    bool StoredFavourite : 1 = false;
     // Set by filtering; hidden items stay in the catalogue.
-    bool Visible = true;
+    bool Visible : 1 = true;
 
     bool AvailAt(int orient, int paper, int format) const;
     void SetAvail(int orient, int paper, int format, bool value);
+    const TAvailFlags& AvailFlags() const { return m_avail; }
+    void SetAvailFlags(const TAvailFlags& flags) { m_avail = flags; }
+
+    // "s1\t2\104\104-EN-s1-t2": the style, theme and template folders and the base name of the entry's files,
+    // with the backslashes of the catalogue format. Empty until one of the setters ran.
+    QString FileBase() const;
+    // Shares parts with the entries of the same style and theme; the id in the FileBase is ID.
+    void SetFileBaseParts(QExplicitlySharedDataPointer<const TFileBaseParts> parts) { m_fileBase = std::move(parts); }
+    // A FileBase given whole; ID plays no part in it.
+    void SetFileBase(const QString& fileBase);
+    // Whether FileBase() lower-cased is lowered (itself lower case), told without composing it: look-ups run
+    // over every entry.
+    bool FileBaseLowerIs(QStringView lowered) const;
+
+private:
+    // After the flags' byte, so that the whole item packs into 216 bytes.
+    TAvailFlags m_avail;
+    QExplicitlySharedDataPointer<const TFileBaseParts> m_fileBase;
 };
 
 struct TCatItem

@@ -1,8 +1,10 @@
 #include "catalogue/CatalogueLoader.h"
 
 #include "catalogue/FileNaming.h"
+#include "catalogue/ListingPrefetch.h"
 #include "catalogue/XmlAccess.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 #include <exception>
@@ -53,12 +55,14 @@ public:
     bool loadTemplates();
 
     QString m_error;
+    bool m_cancelled = false;
 
 private:
     bool loadTemplate(const TXmlNode& element, TCatNode& groupNode, TFirstFormSet& groupKeys, const QString& kindName,
                       const QString& groupName, const QString& subName);
     void addItems(const QString& id, const QString& kindName, const QString& groupName, const QString& subName,
                   const QString& name, const QString& text);
+    void startListing(std::vector<QString> ids);
     bool refuse()
     {
         m_error = interfaceNotSupported();
@@ -71,7 +75,7 @@ private:
         m_error = document.Error();
         return m_error.isEmpty();
     }
-    int countTemplates(const TXmlNode& root) const;
+    std::vector<QString> templateIds(const TXmlNode& root) const;
 
     TCatalogue& m_cat;
     const QString& m_dataDir;
@@ -80,7 +84,9 @@ private:
     TFirstFormSet m_tags;
     std::vector<TIdName> m_styles;
     std::vector<TIdName> m_themes;
-    std::unique_ptr<TTemplateItem> m_spare; // reused while combinations have no files
+    // One per style and theme, style-major: the order of the entries of a template.
+    std::vector<QExplicitlySharedDataPointer<const TFileBaseParts>> m_parts;
+    std::unique_ptr<TListingPrefetch> m_listing;
     int m_done = 0;
     int m_total = 0;
 };
@@ -104,22 +110,42 @@ bool TLoader::loadIdNames(const QString& fileName, QStringList& lines)
     return true;
 }
 
-int TLoader::countTemplates(const TXmlNode& root) const
+// The ids of the template elements the walk of loadTemplates reaches, in its order: those it makes items of
+// until the end or the first node it refuses.
+std::vector<QString> TLoader::templateIds(const TXmlNode& root) const
 {
-    int total = 0;
+    std::vector<QString> ids;
     for (const auto& kind : root.Children) {
         if (!kind->IsElement() || XmlAttr(*kind, u"name").isEmpty())
             continue;
         for (const auto& group : kind->Children) {
             for (const auto& sub : group->Children) {
                 for (const auto& tmpl : sub->Children) {
-                    if (tmpl->IsElement() && IsSafePathSegment(XmlAttr(*tmpl, u"id")))
-                        ++total;
+                    if (!tmpl->IsElement())
+                        continue;
+                    QString id = XmlAttr(*tmpl, u"id");
+                    if (IsSafePathSegment(id))
+                        ids.push_back(std::move(id));
                 }
             }
         }
     }
-    return total;
+    return ids;
+}
+
+void TLoader::startListing(std::vector<QString> ids)
+{
+    for (const TIdName& style : m_styles) {
+        for (const TIdName& theme : m_themes) {
+            QExplicitlySharedDataPointer<TFileBaseParts> parts(new TFileBaseParts);
+            parts->folders = style.id % u'\\' % theme.id % u'\\';
+            parts->tail = u'-' % m_lang % u'-' % style.id % u'-' % theme.id;
+            m_parts.emplace_back(parts.data());
+        }
+    }
+    const int threads = m_hooks.serialListing ? 0 : TListingPrefetch::MaxThreads;
+    m_listing =
+        std::make_unique<TListingPrefetch>(m_dataDir, std::move(ids), m_parts, m_hooks.probeAvailability, threads);
 }
 
 bool TLoader::loadTemplates()
@@ -139,7 +165,15 @@ bool TLoader::loadTemplates()
     };
     splitLines(m_cat.StyleList, m_styles);
     splitLines(m_cat.ThemeList, m_themes);
-    m_total = countTemplates(*root);
+    std::vector<QString> ids = templateIds(*root);
+    m_total = int(ids.size());
+    startListing(std::move(ids));
+    // Whichever way the walk ends, no thread looks at a folder any longer once it has; and the list of items
+    // does not keep the spare room of its growth (up to its own size again) for as long as the catalogue lives.
+    const auto finish = qScopeGuard([this] {
+        m_listing.reset();
+        m_cat.Items.shrink_to_fit();
+    });
 
     for (const auto& kind : root->Children) {
         if (!kind->IsElement())
@@ -192,6 +226,10 @@ bool TLoader::loadTemplate(const TXmlNode& element, TCatNode& groupNode, TFirstF
     ++m_done;
     if (m_hooks.progress)
         m_hooks.progress(id % u'-' % m_lang % u": " % kindName % u" - " % groupName, m_done, m_total);
+    if (m_hooks.cancelled && m_hooks.cancelled()) {
+        m_cancelled = true;
+        return false;
+    }
     addItems(id, kindName, groupName, subName, name, text);
     return true;
 }
@@ -199,36 +237,33 @@ bool TLoader::loadTemplate(const TXmlNode& element, TCatNode& groupNode, TFirstF
 void TLoader::addItems(const QString& id, const QString& kindName, const QString& groupName, const QString& subName,
                        const QString& name, const QString& text)
 {
-    for (const TIdName& style : m_styles) {
-        for (const TIdName& theme : m_themes) {
-            if (!m_spare)
-                m_spare = std::make_unique<TTemplateItem>();
-            TTemplateItem& item = *m_spare;
-            item.FileBase = style.id % u'\\' % theme.id % u'\\' % id % u'\\' % id % u'-' % m_lang % u'-' % style.id %
-                            u'-' % theme.id;
-            // The listing of the template folder also tells whether it exists, so a missing folder costs one
-            // failed open and no item is made for it.
-            const FileNaming::TAvailScan scan = m_hooks.probeAvailability
-                                                    ? FileNaming::ScanAvailabilityByProbe(m_dataDir, item)
-                                                    : FileNaming::ScanAvailability(m_dataDir, item);
-            // Kept for the favourites: an entry in a folder that could not be read may exist, so the next save
-            // must not take its absence from the list as proof that it is gone.
-            if (scan.folderUnreadable)
-                m_cat.UnreadableFolders.insert((style.id % u'\\' % theme.id % u'\\' % id % u'\\').toLower());
-            if (!scan.folderFound || scan.count == 0)
-                continue;
-            // Copies share the per-template and per-style strings, so an item costs little more than its FileBase.
-            item.ID = id;
-            item.KindName = kindName;
-            item.GroupName = groupName;
-            item.SubName = subName;
-            item.Name = name;
-            item.Text = text;
-            item.Style = style.name;
-            item.Theme = theme.name;
-            m_cat.TemplateFileCount += scan.count;
-            m_cat.Items.push_back(std::move(m_spare));
-        }
+    // The listing runs through the template elements in the order of this walk, m_parts.size() jobs each.
+    const size_t first = size_t(m_done - 1) * m_parts.size();
+    for (size_t c = 0; c < m_parts.size(); ++c) {
+        // The listing of the template folder also tells whether it exists, so a missing folder costs one
+        // failed open and no item is made for it.
+        const FileNaming::TAvailScan scan = m_listing->take(first + c);
+        // Kept for the favourites: an entry in a folder that could not be read may exist, so the next save
+        // must not take its absence from the list as proof that it is gone.
+        if (scan.folderUnreadable)
+            m_cat.UnreadableFolders.insert((m_parts[c]->folders % id % u'\\').toLower());
+        if (!scan.folderFound || scan.count == 0)
+            continue;
+        // Copies share the per-template, per-style and per-theme strings and the FileBase parts.
+        auto item = std::make_unique<TTemplateItem>();
+        item->ID = id;
+        item->KindName = kindName;
+        item->GroupName = groupName;
+        item->SubName = subName;
+        item->Name = name;
+        item->Text = text;
+        item->Style = m_styles[c / m_themes.size()].name;
+        item->Theme = m_themes[c % m_themes.size()].name;
+        item->SetAvailFlags(scan.avail);
+        item->AvailChecked = true;
+        item->SetFileBaseParts(m_parts[c]);
+        m_cat.TemplateFileCount += scan.count;
+        m_cat.Items.push_back(std::move(item));
     }
 }
 
@@ -243,6 +278,7 @@ TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, con
     try {
         result.ok = loader.loadIdNames(QStringLiteral("styles.xml"), catalogue.StyleList) &&
                     loader.loadIdNames(QStringLiteral("themes.xml"), catalogue.ThemeList) && loader.loadTemplates();
+        result.cancelled = loader.m_cancelled;
         if (result.ok && hooks.loadFavourites)
             hooks.loadFavourites(catalogue);
         else if (!result.ok)

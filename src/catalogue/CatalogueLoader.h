@@ -14,20 +14,29 @@ struct TLoadHooks
     std::function<void(const QString& progressText, int done, int total)> progress;
     // Marks the stored favourites; called at the end of a load that ran without error.
     std::function<void(TCatalogue&)> loadFavourites;
+    // Asked after each progress step; true abandons the load there (its window is closing, say): the result
+    // is then not ok and says cancelled, the items of the element just announced are not made, and the
+    // favourites are not marked.
+    std::function<bool()> cancelled;
     // The straightforward availability check with one existence test per probed name; benchmarks only.
     bool probeAvailability = false;
+    // The template folders are looked at one after another when the loop needs them, instead of ahead on a
+    // few threads (TListingPrefetch); for the benchmarks and the tests that compare the two.
+    bool serialListing = false;
 };
 
 struct TLoadResult
 {
     bool ok = true;
-    QString error; // the message to show when !ok ("Interface not supported", ...)
+    bool cancelled = false; // the cancelled hook stopped the load: nothing to show
+    QString error;          // the message to show when !ok and !cancelled ("Interface not supported", ...)
 };
 
 // Clears catalogue and rebuilds it. Everything read before an error stays in the catalogue. A catalogue file
 // that is missing, not a regular file, unreadable or not well-formed counts as missing, quietly; one refused
 // for its size or its depth of nesting (XmlAccess) stops the load with the reason. Template folders that
-// could not be read are listed in catalogue.UnreadableFolders.
+// could not be read are listed in catalogue.UnreadableFolders. Threads that list folders ahead end before it
+// returns, whichever way the load ends, and never touch the catalogue.
 TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
                               const TLoadHooks& hooks = {});
 

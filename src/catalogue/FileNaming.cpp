@@ -21,8 +21,6 @@ using namespace CatalogueCodes;
 
 namespace {
 
-constexpr int SlotCount = OrientCount * PaperCount * FormatCount;
-
 constexpr bool isSeriesFormat(int format)
 {
     return format == 1 || format == 2; // eps, svg
@@ -90,28 +88,53 @@ bool isRegularFile(DIR* dir, const dirent* entry)
 }
 
 // The screen size has one name for both orientations: mirror its answers and count them once.
-int finishAvailability(TTemplateItem& item)
+int finishAvailability(TAvailFlags& avail)
 {
     int count = 0;
     for (int o = 0; o < OrientCount; ++o) {
         for (int p = 0; p < PaperCount; ++p) {
             for (int f = 0; f < FormatCount; ++f) {
                 if (o == 1 && p == ScreenPaper) {
-                    item.Avail[AvailIndex(1, p, f)] = item.Avail[AvailIndex(0, p, f)];
+                    avail.set(AvailIndex(1, p, f), avail.test(AvailIndex(0, p, f)));
                     continue;
                 }
-                if (item.Avail[AvailIndex(o, p, f)])
+                if (avail.test(AvailIndex(o, p, f)))
                     ++count;
             }
         }
     }
-    item.AvailChecked = true;
     return count;
 }
 
 bool fileExists(const QString& path)
 {
     return QFileInfo(path).isFile();
+}
+
+void applyScan(TTemplateItem& item, const TAvailScan& scan)
+{
+    item.SetAvailFlags(scan.avail);
+    item.AvailChecked = true;
+}
+
+// One existence test per probed name below base (the data folder and the FileBase, native separators).
+TAvailFlags probeFlags(const QString& base)
+{
+    TAvailFlags avail;
+    for (int o = 0; o < OrientCount; ++o) {
+        for (int p = 0; p < PaperCount; ++p) {
+            const QString stem = p == ScreenPaper ? base : QString(base % u'-' % PaperNames[p] % OrientMarks[o]);
+            for (int f = 0; f < FormatCount; ++f) {
+                bool exists;
+                if (isSeriesFormat(f))
+                    exists = fileExists(stem % u"#1." % FormatExts[f]) || fileExists(stem % u"#01." % FormatExts[f]);
+                else
+                    exists = fileExists(stem % u'.' % FormatExts[f]);
+                avail.set(AvailIndex(o, p, f), exists);
+            }
+        }
+    }
+    return avail;
 }
 
 // The errors that prove a path names nothing; any other (no permission, a loop of links, an I/O error, no
@@ -130,10 +153,9 @@ QString ThumbPath(const QString& fileBase, const QString& id)
     return path.replace(folder, folder + QStringLiteral("_thumbs\\"), Qt::CaseSensitive);
 }
 
-TAvailScan ScanAvailability(const QString& dataDir, TTemplateItem& item)
+TAvailScan ScanTemplateFolder(const QString& dataDir, const QString& fileBase)
 {
-    item.Avail.fill(false);
-    const QString native = FileUtils::NativePath(item.FileBase);
+    const QString native = FileUtils::NativePath(fileBase);
     const qsizetype cut = native.lastIndexOf(QLatin1Char('/')) + 1;
     const QByteArray folder = QFile::encodeName(dataDir + QStringView(native).left(cut));
     const QByteArray base = QFile::encodeName(native.mid(cut));
@@ -143,7 +165,6 @@ TAvailScan ScanAvailability(const QString& dataDir, TTemplateItem& item)
     DIR* dir = opendir(folder.constData());
     if (!dir) {
         scan.folderUnreadable = !isAbsence(errno);
-        item.AvailChecked = true;
         return scan;
     }
     scan.folderFound = true;
@@ -160,32 +181,45 @@ TAvailScan ScanAvailability(const QString& dataDir, TTemplateItem& item)
         if (name.size() <= baseView.size() || !name.starts_with(baseView))
             continue;
         const int slot = parseVariant(name.substr(baseView.size()));
-        if (slot < 0 || item.Avail[slot])
+        if (slot < 0 || scan.avail.test(slot))
             continue;
         if (isRegularFile(dir, entry))
-            item.Avail[slot] = true;
+            scan.avail.set(slot, true);
     }
     closedir(dir);
-    scan.count = finishAvailability(item);
+    scan.count = finishAvailability(scan.avail);
     return scan;
 }
 
-TAvailScan ScanAvailabilityByProbe(const QString& dataDir, TTemplateItem& item)
+TAvailScan ScanAvailability(const QString& dataDir, TTemplateItem& item)
 {
-    item.Avail.fill(false);
-    const QString base = dataDir + FileUtils::NativePath(item.FileBase);
+    const TAvailScan scan = ScanTemplateFolder(dataDir, item.FileBase());
+    applyScan(item, scan);
+    return scan;
+}
+
+TAvailScan ScanTemplateFolderByProbe(const QString& dataDir, const QString& fileBase)
+{
+    const QString base = dataDir + FileUtils::NativePath(fileBase);
     TAvailScan scan;
     // The folder test opens the folder, as the listing does, so that both tell an unreadable folder alike.
     const QByteArray folder = QFile::encodeName(base.left(base.lastIndexOf(QLatin1Char('/')) + 1));
     DIR* dir = opendir(folder.constData());
     if (!dir) {
         scan.folderUnreadable = !isAbsence(errno);
-        item.AvailChecked = true;
         return scan;
     }
     closedir(dir);
     scan.folderFound = true;
-    scan.count = CheckAvailabilityByProbe(dataDir, item);
+    scan.avail = probeFlags(base);
+    scan.count = finishAvailability(scan.avail);
+    return scan;
+}
+
+TAvailScan ScanAvailabilityByProbe(const QString& dataDir, TTemplateItem& item)
+{
+    const TAvailScan scan = ScanTemplateFolderByProbe(dataDir, item.FileBase());
+    applyScan(item, scan);
     return scan;
 }
 
@@ -196,22 +230,11 @@ int CheckAvailability(const QString& dataDir, TTemplateItem& item)
 
 int CheckAvailabilityByProbe(const QString& dataDir, TTemplateItem& item)
 {
-    item.Avail.fill(false);
-    const QString base = dataDir + FileUtils::NativePath(item.FileBase);
-    for (int o = 0; o < OrientCount; ++o) {
-        for (int p = 0; p < PaperCount; ++p) {
-            const QString stem = p == ScreenPaper ? base : QString(base % u'-' % PaperNames[p] % OrientMarks[o]);
-            for (int f = 0; f < FormatCount; ++f) {
-                bool exists;
-                if (isSeriesFormat(f))
-                    exists = fileExists(stem % u"#1." % FormatExts[f]) || fileExists(stem % u"#01." % FormatExts[f]);
-                else
-                    exists = fileExists(stem % u'.' % FormatExts[f]);
-                item.Avail[AvailIndex(o, p, f)] = exists;
-            }
-        }
-    }
-    return finishAvailability(item);
+    TAvailScan scan;
+    scan.avail = probeFlags(dataDir + FileUtils::NativePath(item.FileBase()));
+    scan.count = finishAvailability(scan.avail);
+    applyScan(item, scan);
+    return scan.count;
 }
 
 void EnsureAvailability(const QString& dataDir, TTemplateItem& item)
@@ -224,7 +247,7 @@ TPreview FindPreview(const QString& dataDir, const TTemplateItem& item, int pape
 {
     if (paper < 0 || paper >= PaperCount)
         paper = DefaultPaper;
-    const QString thumbs = dataDir + FileUtils::NativePath(ThumbPath(item.FileBase, item.ID));
+    const QString thumbs = dataDir + FileUtils::NativePath(ThumbPath(item.FileBase(), item.ID));
     const QString landscapeMark = landscape ? QStringLiteral("-L") : QString();
     // Screen thumbnails carry the landscape mark whatever the orientation.
     const QString sized = paper == ScreenPaper ? QString(thumbs + QStringLiteral("-L"))
@@ -268,7 +291,7 @@ QString PageSuffix(const QString& formatName, bool pagesShown, int position, int
 QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, const QString& formatName,
                          const QString& paperText, bool landscape, const QString& pageSuffix)
 {
-    const QString base = dataDir + FileUtils::NativePath(item.FileBase);
+    const QString base = dataDir + FileUtils::NativePath(item.FileBase());
     if (formatName == u"ppt" || formatName == u"odp")
         return base % u'.' % formatName;
     return base % u'-' % paperText % (landscape ? QStringView(u"-L") : QStringView()) % pageSuffix % u'.' % formatName;

@@ -11,30 +11,35 @@ namespace FileNaming {
 
 QString ThumbPath(const QString& fileBase, const QString& id);
 
-// Fills Avail from one listing of the entry's template folder, sets AvailChecked, returns the number of
-// variants (88 at most). Answers exactly as one existence test per probed name would.
+// Fills the entry's availability flags from one listing of its template folder, sets AvailChecked, returns the
+// number of variants (88 at most). Answers exactly as one existence test per probed name would.
 int CheckAvailability(const QString& dataDir, TTemplateItem& item);
 
 // The straightforward form with one existence test per probed name, kept as the benchmarks' baseline.
 int CheckAvailabilityByProbe(const QString& dataDir, TTemplateItem& item);
 
-// What one look at a template folder tells: whether the folder is there at all, and the variant count.
-// folderUnreadable: the folder could not be opened for a reason that does not prove it missing (no
-// permission on it or above it, a loop of links, an I/O error), or its listing broke off; count then holds
-// what could be listed.
+// What one look at a template folder tells: whether the folder is there at all, the availability flags and
+// the variant count. folderUnreadable: the folder could not be opened for a reason that does not prove it
+// missing (no permission on it or above it, a loop of links, an I/O error), or its listing broke off; avail
+// and count then hold what could be listed.
 struct TAvailScan
 {
     bool folderFound = false;
     bool folderUnreadable = false;
     int count = 0;
+    TAvailFlags avail;
 };
+
+// The look at the template folder of fileBase, touching no entry: safe to run on several threads at once.
+TAvailScan ScanTemplateFolder(const QString& dataDir, const QString& fileBase);
+// The baseline counterpart: one folder test, then one existence test per probed name.
+TAvailScan ScanTemplateFolderByProbe(const QString& dataDir, const QString& fileBase);
 
 // CheckAvailability that also reports a missing template folder, so the loader needs no separate test.
 TAvailScan ScanAvailability(const QString& dataDir, TTemplateItem& item);
-// The baseline counterpart: one folder test, then one existence test per probed name.
 TAvailScan ScanAvailabilityByProbe(const QString& dataDir, TTemplateItem& item);
 
-// Fills Avail only when AvailChecked is false.
+// Fills the availability flags only when AvailChecked is false.
 void EnsureAvailability(const QString& dataDir, TTemplateItem& item);
 
 enum class TPreviewKind { None, Single, Series };

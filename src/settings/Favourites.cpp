@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <vector>
+
 namespace Favourites {
 
 namespace {
@@ -46,9 +48,13 @@ void SaveFavourites(TIniFile& ini, const QString& langCode, const TCatalogue& ca
 {
     QHash<QString, TBaseMarks> marks; // by lower-cased FileBase
     marks.reserve(qsizetype(catalogue.Items.size()));
+    // Entries compose their FileBase when asked: once per entry here, kept for the second pass.
+    std::vector<QString> lowered;
+    lowered.reserve(catalogue.Items.size());
     bool anyChanged = false;
     for (const auto& item : catalogue.Items) {
-        TBaseMarks& base = marks[item->FileBase.toLower()];
+        lowered.push_back(item->FileBase().toLower());
+        TBaseMarks& base = marks[lowered.back()];
         const bool changed = item->Favourite != item->StoredFavourite;
         base.changed = base.changed || changed;
         base.favourite = base.favourite || item->Favourite;
@@ -82,16 +88,15 @@ void SaveFavourites(TIniFile& ini, const QString& langCode, const TCatalogue& ca
     // Erased and written anew, so the section comes out at the end of the file, renumbered.
     ini.eraseSection(section);
     int n = 0;
-    for (const auto& item : catalogue.Items) {
-        const QString lowered = item->FileBase.toLower();
-        TBaseMarks& base = marks[lowered];
+    for (size_t i = 0; i < catalogue.Items.size(); ++i) {
+        TBaseMarks& base = marks[lowered[i]];
         if (base.written)
             continue;
         base.written = true;
         // A change of this session wins; otherwise the file has the last word, as another copy may have
         // marked or unmarked the entry since the load.
-        if (base.changed ? base.favourite : stored.contains(lowered))
-            ini.writeString(section, QString::number(n++), item->FileBase);
+        if (base.changed ? base.favourite : stored.contains(lowered[i]))
+            ini.writeString(section, QString::number(n++), catalogue.Items[i]->FileBase());
     }
     for (const QString& value : std::as_const(kept))
         ini.writeString(section, QString::number(n++), value);

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -68,6 +69,25 @@ void writeFixture(TFixtureBuilder& fixture, const QString& templates = QLatin1St
         fixture.addTemplateFiles(entry[0], entry[1], entry[2], pdf);
 }
 
+// One kind, one style and theme, one entry per template element: the load reads them one by one, with a
+// progress step each. Every 25th name holds "needle".
+constexpr int LargeTemplateCount = 200;
+
+void writeLargeFixture(TFixtureBuilder& fixture)
+{
+    fixture.writeStyles({{QStringLiteral("s1"), QStringLiteral("Classic")}});
+    fixture.writeThemes({{QStringLiteral("t1"), QStringLiteral("Blue")}});
+    QString templates = QStringLiteral(R"(<kind name="Bracket"><group name="Single"><sub name="Eight">)");
+    for (int i = 0; i < LargeTemplateCount; ++i) {
+        const QString id = QString::number(1000 + i);
+        const QString name = (i % 25 == 3 ? QStringLiteral("Needle") : QStringLiteral("Plain")) + id;
+        templates += QStringLiteral(R"(<template id="%1" name="%2">text</template>)").arg(id, name);
+        fixture.addTemplateFiles(QStringLiteral("s1"), QStringLiteral("t1"), id, {QStringLiteral("-A4.pdf")});
+    }
+    templates += QStringLiteral("</sub></group></kind>");
+    fixture.writeTemplates(templates);
+}
+
 } // namespace
 
 // The browser window driven through its components by name, on small fixture catalogues.
@@ -97,6 +117,8 @@ private slots:
     void contactLinks();
     void closeDownRunsOnce();
     void catalogueMarkupShowsAsTyped();
+    void typingDuringLoadIsAppliedAfterIt();
+    void closingDuringLoadCancelsIt();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
@@ -105,6 +127,9 @@ private:
     int rows() const { return m_window->listModel()->rowCount(); }
     QWidget* page() const { return find<QStackedWidget>("pcMain")->currentWidget(); }
     void clickNode(QTreeWidgetItem* node);
+    // Shows a window on the large fixture and calls step at every progress step of its first load, until step
+    // returns false.
+    void showDuringLoad(const std::function<bool()>& step);
 
     std::unique_ptr<TFixtureBuilder> m_fixture;
     std::unique_ptr<TfrmBKView> m_window;
@@ -131,6 +156,22 @@ void TestWindow::startWindow()
     if (m_fixture->programDir().isEmpty() || !QFile::exists(m_fixture->dataDir() + QStringLiteral("templates.xml")))
         writeFixture(*m_fixture);
     QVERIFY(WindowTest::Start(m_window, m_fixture->programDir()));
+}
+
+void TestWindow::showDuringLoad(const std::function<bool()>& step)
+{
+    writeLargeFixture(*m_fixture);
+    WindowTest::InstallLanguageFiles(m_fixture->programDir());
+    m_window = std::make_unique<TfrmBKView>(m_fixture->programDir());
+    // A zero-interval timer runs once in every pass of the events, so during the load at every progress step.
+    auto* ticks = new QTimer(m_window.get());
+    ticks->setInterval(0);
+    connect(ticks, &QTimer::timeout, this, [this, ticks, step] {
+        if (m_window->isBusy() && !step())
+            ticks->stop();
+    });
+    ticks->start();
+    m_window->show();
 }
 
 void TestWindow::clickNode(QTreeWidgetItem* node)
@@ -577,6 +618,56 @@ void TestWindow::catalogueMarkupShowsAsTyped()
     QCOMPARE(QToolTip::text(), PlainToolTipText(hint));
     QVERIFY(!QToolTip::text().contains(QStringLiteral("<img")));
     QToolTip::hideText();
+}
+
+void TestWindow::typingDuringLoadIsAppliedAfterIt()
+{
+    // The filter timer runs out while the load still reads (as it does in a long load), and the person also
+    // asks for the favourites: the progress page stays until the end, which then shows what was typed.
+    int steps = 0;
+    qsizetype itemsWhenTyped = -1;
+    bool timerRanOutDuringLoad = false;
+    bool leftProgressPage = false;
+    showDuringLoad([&] {
+        ++steps;
+        leftProgressPage |= page()->objectName() != u"tsProgress";
+        auto* filterTimer = find<QTimer>("TimerFilter");
+        if (steps == 2) {
+            filterTimer->setInterval(0);
+            QTest::keyClicks(find<QLineEdit>("edSearch"), QStringLiteral("needle"));
+            QTest::mouseClick(find<TClickLabel>("imgFavs"), Qt::LeftButton);
+            itemsWhenTyped = qsizetype(m_window->catalogue().Items.size());
+        } else if (steps > 2 && !filterTimer->isActive()) {
+            timerRanOutDuringLoad = true;
+        }
+        return !timerRanOutDuringLoad;
+    });
+    QTRY_VERIFY(m_window->isStarted());
+    QVERIFY(timerRanOutDuringLoad);
+    QVERIFY(!leftProgressPage);
+    QVERIFY(itemsWhenTyped >= 0 && itemsWhenTyped < LargeTemplateCount);
+    QCOMPARE(find<QLineEdit>("edSearch")->text(), QStringLiteral("needle"));
+    QCOMPARE(page()->objectName(), QStringLiteral("tsData"));
+    QCOMPARE(rows(), LargeTemplateCount / 25);
+    QCOMPARE(location(), QStringLiteral("All templates | needle"));
+    QVERIFY(m_messages.texts.isEmpty());
+}
+
+void TestWindow::closingDuringLoadCancelsIt()
+{
+    int steps = 0;
+    showDuringLoad([&] {
+        if (++steps == 3)
+            m_window->close();
+        return steps < 3;
+    });
+    QTRY_VERIFY(steps >= 3 && !m_window->isBusy());
+    // The load stopped where the window closed, quietly, and the window showed nothing more.
+    QVERIFY(m_window->catalogue().Items.size() < size_t(LargeTemplateCount));
+    QVERIFY(m_messages.texts.isEmpty());
+    QVERIFY(!m_window->isStarted());
+    QCOMPARE(page()->objectName(), QStringLiteral("tsProgress"));
+    QVERIFY(QFile::exists(m_window->iniFileName()));
 }
 
 QTEST_MAIN(TestWindow)

@@ -390,7 +390,7 @@ void TestWindowDetail::settingsRoundTrip()
     QStringList favourites;
     for (const auto& item : m_window->catalogue().Items) {
         if (item->Favourite)
-            favourites << item->FileBase;
+            favourites << item->FileBase();
     }
     QCOMPARE(favourites, QStringList{TFixtureBuilder::fileBase(u"s1"_s, u"t1"_s, u"301"_s)});
 }

@@ -56,6 +56,7 @@ private slots:
     void linksOfMissingLanguagesHidden();
     void firstStartUnderCzechLocale();
     void unsavableSettingsToldOnce();
+    void firstStartWithoutLanguageFiles();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
@@ -237,6 +238,19 @@ void TestWindowLanguage::unsavableSettingsToldOnce()
     m_window->close();
     QCOMPARE(m_messages.texts.size(), 1);
     QVERIFY(QFileInfo(m_fixture->programDir() + u"brackora.ini"_s).isDir());
+}
+
+void TestWindowLanguage::firstStartWithoutLanguageFiles()
+{
+    // The English folder's language files are gone: the first start has no language to fall back on, yet
+    // the window must come up usable, in its built-in texts, and say why.
+    QVERIFY(QDir().mkpath(m_fixture->dataDir(u"EN"_s) + u"res/Langs"_s));
+    start();
+    QCOMPARE(m_messages.texts, QStringList{u"Language not found"_s});
+    QCOMPARE(LangCode(), u"EN"_s);
+    QCOMPARE(firstName(), u"Bracket8"_s);
+    QCOMPARE(find<QLabel>("lbSearch")->text(), u"Search text:"_s);
+    QCOMPARE(find<QStackedWidget>("pcMain")->currentWidget()->objectName(), u"tsWelcome"_s);
 }
 
 QTEST_MAIN(TestWindowLanguage)

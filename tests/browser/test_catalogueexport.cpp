@@ -46,7 +46,7 @@ TTemplateItem* addItem(TCatalogue& catalogue, const QString& id, const QString& 
     item->Theme = u"Blue"_s;
     item->KindName = kind;
     item->GroupName = group;
-    item->FileBase = TFixtureBuilder::fileBase(u"cl"_s, u"bl"_s, id, Lang);
+    item->SetFileBase(TFixtureBuilder::fileBase(u"cl"_s, u"bl"_s, id, Lang));
     return item;
 }
 

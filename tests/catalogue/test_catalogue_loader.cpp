@@ -10,6 +10,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString NotSupported = QStringLiteral("Interface not supported");
@@ -26,8 +28,44 @@ QStringList fileBases(const TCatalogue& cat)
 {
     QStringList out;
     for (const auto& item : cat.Items)
-        out << item->FileBase;
+        out << item->FileBase();
     return out;
+}
+
+// Everything a load yields, one line per item and the catalogue's totals, for comparing two loads whole.
+QStringList describe(const TCatalogue& cat)
+{
+    QStringList out;
+    for (const auto& item : cat.Items) {
+        QString flags;
+        for (int i = 0; i < CatalogueCodes::AvailCount; ++i)
+            flags += item->AvailFlags().test(i) ? u'1' : u'0';
+        out << QStringList{item->FileBase(),
+                           item->Style,
+                           item->Theme,
+                           item->ID,
+                           item->KindName,
+                           item->GroupName,
+                           item->SubName,
+                           item->Name,
+                           item->Text,
+                           flags,
+                           QString::number(item->AvailChecked)}
+                   .join(u'|');
+    }
+    QStringList unreadable(cat.UnreadableFolders.cbegin(), cat.UnreadableFolders.cend());
+    unreadable.sort();
+    out << u"unreadable: "_s + unreadable.join(u' ');
+    out << u"files %1, patterns %2, tags %3"_s.arg(cat.TemplateFileCount)
+               .arg(cat.PatternCount)
+               .arg(cat.TagNames.join(u','));
+    return out;
+}
+
+// Threads of this process; the load's listing threads must be gone when it returns.
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 // One style and one theme, with a PDF of every listed template id.
@@ -76,6 +114,10 @@ private slots:
     void catalogueFileKinds();
     void unreadableFolders_data();
     void unreadableFolders();
+    void parallelListingMatchesSerial_data();
+    void parallelListingMatchesSerial();
+    void abandonedLoadLeavesNoThread_data();
+    void abandonedLoadLeavesNoThread();
 };
 
 void TestCatalogueLoader::xmlWhiteSpaceAndText()
@@ -315,7 +357,7 @@ void TestCatalogueLoader::duplicatedIds()
     TCatalogue cat;
     QVERIFY(LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN")).ok);
     QCOMPARE(cat.Items.size(), size_t(2));
-    QCOMPARE(cat.Items[0]->FileBase, cat.Items[1]->FileBase);
+    QCOMPARE(cat.Items[0]->FileBase(), cat.Items[1]->FileBase());
     QCOMPARE(cat.Items[1]->GroupName, QStringLiteral("G2"));
     QCOMPARE(cat.PatternCount, 2);
     QCOMPARE(cat.TemplateFileCount, 4);
@@ -666,6 +708,119 @@ void TestCatalogueLoader::unreadableFolders()
         // Below an unreadable style or theme folder, even a template without a folder cannot be told missing.
         QCOMPARE(cat.InUnreadableFolder(TFixtureBuilder::fileBase("s1", "t1", "3")), folder != u"s1/t1/2");
     }
+}
+
+void TestCatalogueLoader::parallelListingMatchesSerial_data()
+{
+    QTest::addColumn<bool>("probe");
+    QTest::newRow("one listing per folder") << false;
+    QTest::newRow("one existence test per name") << true;
+}
+
+void TestCatalogueLoader::parallelListingMatchesSerial()
+{
+    QFETCH(bool, probe);
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}, {"s2", "Bold"}, {"s3", "Plain"}});
+    fixture.writeThemes({{"t1", "Blue"}, {"t2", "Red"}});
+    QString body = u"<k name=\"Bracket\"><g name=\"Single\"><s name=\"Pool\">"_s;
+    for (int id = 1; id <= 40; ++id) {
+        if (id == 21)
+            body += u"</s></g></k><k name=\"Set\"><g name=\"Sheets\"><s>"_s;
+        body += u"<t id=\"%1\" name=\"N%2\">text %1</t>"_s.arg(id).arg(id % 3);
+    }
+    // A repeated id and one that could leave the data folder.
+    body += u"<t id=\"7\" name=\"Again\"/><t id=\"..\"/></s></g></k>"_s;
+    fixture.writeTemplates(body);
+    const QList<QStringList> variants = {{"-A4.pdf"}, {"-A4-L#01.eps", "-A4-L#02.eps", ".ppt"}, {"-Letter.doc"}, {}};
+    int combination = 0;
+    for (const char* style : {"s1", "s2", "s3"}) {
+        for (const char* theme : {"t1", "t2"}) {
+            ++combination;
+            for (int id = 1; id <= 40; ++id) {
+                // Some folders are missing, some hold no variant.
+                if ((id + combination) % 5 != 0)
+                    fixture.addTemplateFiles(style, theme, QString::number(id), variants[(id * combination) % 4]);
+            }
+        }
+    }
+    // A theme folder and a template folder that cannot be read: loops of links.
+    QVERIFY(QDir(fixture.dataDir() + u"s3/t2"_s).removeRecursively());
+    fixture.makeLink(u"EN/s3/t2"_s, u"t2"_s);
+    QVERIFY(QDir(fixture.dataDir() + u"s1/t1/6"_s).removeRecursively());
+    fixture.makeLink(u"EN/s1/t1/6"_s, u"6"_s);
+
+    const auto load = [&](bool serial, QStringList& progress) {
+        TCatalogue cat;
+        TLoadHooks hooks;
+        hooks.probeAvailability = probe;
+        hooks.serialListing = serial;
+        hooks.progress = [&progress](const QString& text, int done, int total) {
+            progress << u"%1 %2/%3"_s.arg(text).arg(done).arg(total);
+        };
+        const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"), hooks);
+        return result.ok ? describe(cat) : QStringList{result.error};
+    };
+    QStringList serialProgress;
+    const QStringList serial = load(true, serialProgress);
+    QCOMPARE(serialProgress.size(), 41);
+    QVERIFY(serial.size() > 60 && serial.size() < 200);
+    QVERIFY(serial.contains(u"unreadable: s1\\t1\\6\\ "_s + [] {
+        QStringList all;
+        for (int id = 1; id <= 40; ++id)
+            all << u"s3\\t2\\%1\\"_s.arg(id);
+        all.sort();
+        return all.join(u' ');
+    }()));
+    // Several runs, so that threads finishing in another order would show.
+    for (int run = 0; run < 3; ++run) {
+        QStringList progress;
+        QCOMPARE(load(false, progress), serial);
+        QCOMPARE(progress, serialProgress);
+    }
+}
+
+void TestCatalogueLoader::abandonedLoadLeavesNoThread_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled at the third element") << true;
+    QTest::newRow("refused after the second element") << false;
+}
+
+void TestCatalogueLoader::abandonedLoadLeavesNoThread()
+{
+    QFETCH(bool, cancel);
+    TFixtureBuilder fixture;
+    QStringList ids;
+    QString body;
+    for (int id = 1; id <= 400; ++id) {
+        ids << QString::number(id);
+        body += u"<t id=\"%1\"/>"_s.arg(id);
+        if (id == 2 && !cancel)
+            body += u"<!-- not accepted here -->"_s;
+    }
+    writeSimpleData(fixture, ids);
+    fixture.writeTemplates(u"<k name=\"K\"><g name=\"G\"><s>"_s + body + u"</s></g></k>"_s);
+
+    const int before = threadCount();
+    TCatalogue cat;
+    TLoadHooks hooks;
+    int steps = 0;
+    hooks.progress = [&steps](const QString&, int done, int) { steps = done; };
+    if (cancel)
+        hooks.cancelled = [&steps] { return steps == 3; };
+    bool favouritesMarked = false;
+    hooks.loadFavourites = [&favouritesMarked](TCatalogue&) { favouritesMarked = true; };
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"), hooks);
+    QCOMPARE(threadCount(), before);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.cancelled, cancel);
+    QCOMPARE(result.error, cancel ? QString() : NotSupported);
+    QVERIFY(!favouritesMarked);
+    QCOMPARE(steps, cancel ? 3 : 2);
+    // The items of the elements before the stop, and none of the element it stopped at.
+    QCOMPARE(fileBases(cat),
+             (QStringList{TFixtureBuilder::fileBase("s1", "t1", "1"), TFixtureBuilder::fileBase("s1", "t1", "2")}));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueLoader)

@@ -17,6 +17,7 @@ private slots:
     void formatButtonsMapToFormats();
     void availLayout();
     void findByFileBaseIgnoresCase();
+    void fileBaseFromSharedParts();
     void idOfDisplayName();
     void deleteAndClear();
     void treeLevels();
@@ -86,11 +87,19 @@ void TestCatalogueModel::formatButtonsMapToFormats()
 
 void TestCatalogueModel::availLayout()
 {
+    const auto setFlags = [](const TTemplateItem& item) {
+        QList<int> set;
+        for (int i = 0; i < AvailCount; ++i) {
+            if (item.AvailFlags().test(i))
+                set.append(i);
+        }
+        return set;
+    };
     TTemplateItem item;
     QVERIFY(!item.AvailChecked);
-    QVERIFY(std::none_of(item.Avail.begin(), item.Avail.end(), [](bool b) { return b; }));
+    QVERIFY(setFlags(item).isEmpty());
     item.SetAvail(1, 2, 3, true);
-    QVERIFY(item.Avail[1 * 48 + 2 * 8 + 3]);
+    QCOMPARE(setFlags(item), QList<int>{1 * 48 + 2 * 8 + 3});
     QVERIFY(item.AvailAt(1, 2, 3));
     QVERIFY(!item.AvailAt(0, 2, 3));
     // Out-of-range indices read false and write nothing rather than touching another slot.
@@ -98,19 +107,30 @@ void TestCatalogueModel::availLayout()
     QVERIFY(!item.AvailAt(0, 6, 0));
     QVERIFY(!item.AvailAt(0, 0, -1));
     item.SetAvail(0, 0, 8, true);
-    QCOMPARE(std::count(item.Avail.begin(), item.Avail.end(), true), 1);
+    QCOMPARE(setFlags(item).size(), 1);
+    // The flags straddle three words: the last flag and the first of each word stand alone.
+    for (const int i : {0, 31, 32, 63, 64, AvailCount - 1}) {
+        TAvailFlags flags;
+        flags.set(i, true);
+        for (int j = 0; j < AvailCount; ++j)
+            QCOMPARE(flags.test(j), j == i);
+        flags.set(i, false);
+        QVERIFY(flags == TAvailFlags());
+    }
+    item.SetAvail(1, 2, 3, false);
+    QVERIFY(setFlags(item).isEmpty());
 }
 
 void TestCatalogueModel::findByFileBaseIgnoresCase()
 {
     TCatalogue cat;
     TTemplateItem* first = cat.AddItem();
-    first->FileBase = QStringLiteral("s1\\t2\\104\\104-EN-s1-t2");
+    first->SetFileBase(QStringLiteral("s1\\t2\\104\\104-EN-s1-t2"));
     TTemplateItem* second = cat.AddItem();
-    second->FileBase = QStringLiteral("S1\\T2\\104\\104-en-S1-T2");
+    second->SetFileBase(QStringLiteral("S1\\T2\\104\\104-en-S1-T2"));
     second->Visible = false;
     TTemplateItem* accented = cat.AddItem();
-    accented->FileBase = QStringLiteral("\u00C9t\\x\\1\\1-CS-\u00C9t-x");
+    accented->SetFileBase(QStringLiteral("\u00C9t\\x\\1\\1-CS-\u00C9t-x"));
 
     QCOMPARE(cat.FindByFileBase(QStringLiteral("S1\\T2\\104\\104-EN-S1-T2")), first);
     QCOMPARE(cat.FindByFileBase(QStringLiteral("\u00E9T\\X\\1\\1-cs-\u00E9t-X")), accented);
@@ -120,6 +140,34 @@ void TestCatalogueModel::findByFileBaseIgnoresCase()
     QCOMPARE(cat.FindByFileBase(QStringLiteral("s1\\t2\\104\\104-EN-s1-t2")), second);
     // No folding of accents.
     QCOMPARE(cat.FindByFileBase(QStringLiteral("Et\\x\\1\\1-CS-Et-x")), nullptr);
+}
+
+void TestCatalogueModel::fileBaseFromSharedParts()
+{
+    TCatalogue cat;
+    QVERIFY(cat.AddItem()->FileBase().isEmpty());
+    auto* parts = new TFileBaseParts;
+    parts->folders = QStringLiteral("s1\\T2\\");
+    parts->tail = QStringLiteral("-EN-s1-T2");
+    const QExplicitlySharedDataPointer<const TFileBaseParts> shared(parts);
+    TTemplateItem* first = cat.AddItem();
+    first->ID = QStringLiteral("104");
+    first->SetFileBaseParts(shared);
+    TTemplateItem* second = cat.AddItem();
+    second->ID = QStringLiteral("7");
+    second->SetFileBaseParts(shared);
+    QCOMPARE(first->FileBase(), QStringLiteral("s1\\T2\\104\\104-EN-s1-T2"));
+    QCOMPARE(second->FileBase(), QStringLiteral("s1\\T2\\7\\7-EN-s1-T2"));
+    QCOMPARE(TTemplateItem(*second).FileBase(), second->FileBase());
+    QCOMPARE(cat.FindByFileBase(QStringLiteral("S1\\t2\\7\\7-en-S1-t2")), second);
+    second->ID = QStringLiteral("\u00C47");
+    QCOMPARE(cat.FindByFileBase(QStringLiteral("s1\\t2\\\u00E47\\\u00C47-EN-S1-T2")), second);
+    QCOMPARE(cat.FindByFileBase(QStringLiteral("s1\\t2\\\u00E47\\\u00C47-EN-S1-T2x")), nullptr);
+    // A FileBase given whole takes the place of the parts and no longer follows the id.
+    first->SetFileBase(QStringLiteral("a\\b\\c\\d"));
+    first->ID = QStringLiteral("9");
+    QCOMPARE(first->FileBase(), QStringLiteral("a\\b\\c\\d"));
+    QCOMPARE(second->FileBase(), QStringLiteral("s1\\T2\\\u00C47\\\u00C47-EN-s1-T2"));
 }
 
 void TestCatalogueModel::idOfDisplayName()

@@ -15,15 +15,15 @@ TTemplateItem entry(const QString& style, const QString& theme, const QString& i
 {
     TTemplateItem item;
     item.ID = id;
-    item.FileBase = TFixtureBuilder::fileBase(style, theme, id);
+    item.SetFileBase(TFixtureBuilder::fileBase(style, theme, id));
     return item;
 }
 
 QList<int> trueSlots(const TTemplateItem& item)
 {
     QList<int> setSlots;
-    for (int i = 0; i < int(item.Avail.size()); ++i) {
-        if (item.Avail[i])
+    for (int i = 0; i < CatalogueCodes::AvailCount; ++i) {
+        if (item.AvailFlags().test(i))
             setSlots.append(i);
     }
     return setSlots;
@@ -264,7 +264,10 @@ void TestFileNaming::availabilityMissingOrEmptyFolder()
 {
     TFixtureBuilder fixture;
     TTemplateItem missing = entry(QStringLiteral("s"), QStringLiteral("t"), QStringLiteral("1"));
-    missing.Avail.fill(true); // stale answers must not survive
+    TAvailFlags stale;
+    for (int i = 0; i < CatalogueCodes::AvailCount; ++i)
+        stale.set(i, true);
+    missing.SetAvailFlags(stale); // stale answers must not survive
     const TAvailScan none = ScanAvailability(fixture.dataDir(), missing);
     QVERIFY(!none.folderFound);
     QCOMPARE(none.count, 0);

@@ -40,7 +40,7 @@ void addItems(TCatalogue& catalogue, const QStringList& ids, const QString& lang
     for (const QString& id : ids) {
         TTemplateItem* item = catalogue.AddItem();
         item->ID = id;
-        item->FileBase = TFixtureBuilder::fileBase(u"s1"_s, u"t1"_s, id, lang);
+        item->SetFileBase(TFixtureBuilder::fileBase(u"s1"_s, u"t1"_s, id, lang));
     }
 }
 
@@ -123,8 +123,8 @@ void TestFavourites::saveRenumbersInListOrder()
     ini.setText(u"[Favorites.EN]\n5=old\n9=older\n"_s);
     Favourites::SaveFavourites(ini, u"EN"_s, catalogue);
     QCOMPARE(ini.readSection(u"Favorites.EN"_s),
-             (QList<QPair<QString, QString>>{{u"0"_s, catalogue.Items.at(0)->FileBase},
-                                             {u"1"_s, catalogue.Items.at(2)->FileBase}}));
+             (QList<QPair<QString, QString>>{{u"0"_s, catalogue.Items.at(0)->FileBase()},
+                                             {u"1"_s, catalogue.Items.at(2)->FileBase()}}));
 }
 
 void TestFavourites::sectionsArePerLanguage()

@@ -182,7 +182,7 @@ void TestSettings::unloadedFavouritesKeepStoredSection()
     TFixtureBuilder fixture;
     const QString path = fixture.writeFile(u"brackora.ini"_s, "[Favorites.EN]\n0=s1\\t1\\1\\1-EN-s1-t1\n");
     TCatalogue catalogue;
-    catalogue.AddItem()->FileBase = u"s1\\t1\\2\\2-EN-s1-t1"_s;
+    catalogue.AddItem()->SetFileBase(u"s1\\t1\\2\\2-EN-s1-t1"_s);
     TSettingsState state = current();
     state.language = u"EN"_s;
     QVERIFY(Settings::StoreSettings(path, state, catalogue, false));

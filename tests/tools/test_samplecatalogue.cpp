@@ -217,8 +217,8 @@ void TestSampleCatalogue::catalogueLoads()
                             TTemplateItem& item = *catalogue.Items[index++];
                             const QString base = t.id + QLatin1Char('-') + lang + QLatin1Char('-') + style.id +
                                                  QLatin1Char('-') + theme.id;
-                            QCOMPARE(item.FileBase, style.id + QLatin1Char('\\') + theme.id + QLatin1Char('\\') + t.id +
-                                                        QLatin1Char('\\') + base);
+                            QCOMPARE(item.FileBase(), style.id + QLatin1Char('\\') + theme.id + QLatin1Char('\\') +
+                                                          t.id + QLatin1Char('\\') + base);
                             QCOMPARE(item.KindName, kind.name);
                             QCOMPARE(item.GroupName, group.name);
                             QCOMPARE(item.SubName, sub.name);
@@ -232,7 +232,7 @@ void TestSampleCatalogue::catalogueLoads()
                             for (int paper = 0; paper < 5; ++paper) {
                                 for (int orient = 0; orient < OrientCount; ++orient) {
                                     const QString where = QStringLiteral("%1 paper %2 orientation %3")
-                                                              .arg(item.FileBase)
+                                                              .arg(item.FileBase())
                                                               .arg(paper)
                                                               .arg(orient);
                                     QVERIFY2(item.AvailAt(orient, paper, PdfFormat) == HasPaper(t, paper),
@@ -255,7 +255,7 @@ void TestSampleCatalogue::catalogueLoads()
                                     const FileNaming::TPreview preview =
                                         FileNaming::FindPreview(dataDir, item, paper, landscape);
                                     QVERIFY2(preview.kind != FileNaming::TPreviewKind::None,
-                                             qPrintable(QStringLiteral("%1 paper %2").arg(item.FileBase).arg(paper)));
+                                             qPrintable(QStringLiteral("%1 paper %2").arg(item.FileBase()).arg(paper)));
                                     if (paper == A4) {
                                         const int pages = preview.kind == FileNaming::TPreviewKind::Series
                                                               ? int(FileNaming::ListPages(preview.path).size())

@@ -9,7 +9,6 @@
 #include "support/widgets/RadioGroup.h"
 #include "support/widgets/UpDown.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -146,10 +145,9 @@ TDetailPanel::TDetailPanel(QWidget* parent) : QWidget(parent)
     buildFormats();
     layout->addWidget(m_gbFF);
 
-    m_sbOpen =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Open template"), this);
+    m_sbOpen = new QPushButton(QStringLiteral("Open template"), this);
     m_sbOpen->setObjectName(QStringLiteral("sbOpen"));
-    m_sbSave = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Save as ..."), this);
+    m_sbSave = new QPushButton(QStringLiteral("Save as ..."), this);
     m_sbSave->setObjectName(QStringLiteral("sbSave"));
     connect(m_sbOpen, &QPushButton::clicked, this, &TDetailPanel::openRequested);
     connect(m_sbSave, &QPushButton::clicked, this, &TDetailPanel::saveRequested);
@@ -232,14 +230,13 @@ void TDetailPanel::buildFormats()
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(0);
     constexpr int Columns = 4;
-    const qreal ratio = qApp->devicePixelRatio();
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
         const QString caption = CatalogueCodes::FormatButtonCaptions.at(tag).toString();
         const QString hint = QString::fromUtf16(FormatInfo.at(tag).hint);
 
         auto* picture = new QLabel(m_gbFF);
         picture->setObjectName(QStringLiteral("img") + caption);
-        picture->setPixmap(drawFormatPicture(caption, FormatInfo.at(tag).colour, ratio));
+        picture->setMinimumSize(FormatPictureSize, FormatPictureSize);
         picture->setAlignment(Qt::AlignCenter);
         picture->setTextFormat(Qt::PlainText);
         picture->setCursor(Qt::PointingHandCursor);
@@ -257,6 +254,29 @@ void TDetailPanel::buildFormats()
         m_formatButtons[tag] = button;
     }
     m_formatButtons[0]->setChecked(true);
+}
+
+void TDetailPanel::showEvent(QShowEvent* event)
+{
+    paintPictures();
+    QWidget::showEvent(event);
+}
+
+void TDetailPanel::paintPictures()
+{
+    // The window starts on another page, and the style's icon files (read in several sizes) and the format
+    // captions (a bold face of their own) cost more than every other part of the panel: they wait for the
+    // panel to show.
+    if (m_picturesPainted)
+        return;
+    m_picturesPainted = true;
+    m_sbOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    m_sbSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    const qreal ratio = devicePixelRatio();
+    for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
+        m_formatPictures.at(tag)->setPixmap(drawFormatPicture(CatalogueCodes::FormatButtonCaptions.at(tag).toString(),
+                                                              FormatInfo.at(tag).colour, ratio));
+    }
 }
 
 bool TDetailPanel::eventFilter(QObject* watched, QEvent* event)

@@ -89,10 +89,12 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildPreview();
     void buildFormats();
+    void paintPictures();
     void showSeries(const QString& prefix);
     bool loadPicture(const QString& path);
     void clearPicture();
@@ -116,4 +118,5 @@ private:
 
     QStringList m_pageFiles;
     bool m_commandsEnabled = true;
+    bool m_picturesPainted = false;
 };

@@ -9,6 +9,55 @@
 #include <numeric>
 #include <unordered_map>
 
+namespace {
+
+// Hands each item the rank of its text in the collation order of all the items' texts: equal texts (case
+// aside) share a rank, and the ranks count up from 0 without gaps. Qt's keys ignore the case setting in the C
+// locale (its compare does not), so the texts are lower-cased first, which changes nothing where the case is
+// ignored. Texts that repeat across the items (a style, a name) get one key per distinct text.
+template <typename TextOf, typename Ranks>
+void rankByCollation(const QCollator& collator, const std::vector<std::unique_ptr<TTemplateItem>>& items, bool repeated,
+                     TextOf textOf, std::vector<Ranks>& ranks, quint32 Ranks::*field)
+{
+    const size_t count = items.size();
+    std::vector<quint32> slotOfItem(count);
+    std::vector<QCollatorSortKey> keys;
+    if (repeated) {
+        // Not QHash: its look-ups of these short texts took several times as long, measured at 100,000 items.
+        std::unordered_map<QString, quint32> slotOf;
+        for (size_t i = 0; i < count; ++i) {
+            const QString text = textOf(*items[i]);
+            auto found = slotOf.find(text);
+            if (found == slotOf.end()) {
+                found = slotOf.emplace(text, quint32(keys.size())).first;
+                keys.push_back(collator.sortKey(text.toLower()));
+            }
+            slotOfItem[i] = found->second;
+        }
+    } else {
+        keys.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            keys.push_back(collator.sortKey(textOf(*items[i]).toLower()));
+            slotOfItem[i] = quint32(i);
+        }
+    }
+    std::vector<quint32> bySlot(keys.size());
+    std::iota(bySlot.begin(), bySlot.end(), quint32(0));
+    std::sort(bySlot.begin(), bySlot.end(), [&keys](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
+    // Two texts may differ and still collate alike (case, ignorable characters): they share a rank.
+    std::vector<quint32> rankOfSlot(keys.size());
+    quint32 rank = 0;
+    for (size_t i = 0; i < bySlot.size(); ++i) {
+        if (i > 0 && keys[bySlot[i - 1]].compare(keys[bySlot[i]]) != 0)
+            ++rank;
+        rankOfSlot[bySlot[i]] = rank;
+    }
+    for (size_t i = 0; i < count; ++i)
+        ranks[i].*field = rankOfSlot[slotOfItem[i]];
+}
+
+} // namespace
+
 class TTemplateListModel::TItemRows final : public ISearchableList
 {
 public:
@@ -98,6 +147,7 @@ void TTemplateListModel::detach()
     m_attached = false;
     m_visible.clear();
     m_rowTexts.clear();
+    m_ranks.clear();
     endResetModel();
 }
 
@@ -110,6 +160,7 @@ void TTemplateListModel::attach(const QString& langCode, const QString& template
     for (auto& item : m_catalogue.Items)
         item->Visible = true;
     rebuildTexts();
+    rebuildRanks();
     sortItems();
     rebuildVisible();
     endResetModel();
@@ -243,6 +294,26 @@ void TTemplateListModel::updatePersistent(const QModelIndexList& before, const s
     changePersistentIndexList(before, after);
 }
 
+void TTemplateListModel::rebuildRanks()
+{
+    const auto& items = m_catalogue.Items;
+    const size_t count = items.size();
+    m_ranks.assign(count, TSortRanks{});
+    if (count < 2)
+        return;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The tie-break text names an item's style and theme too, so it hardly ever repeats.
+    const auto tieText = [](const TTemplateItem& it) { return TemplateTexts::TieBreakKey(it); };
+    rankByCollation(collator, items, false, tieText, m_ranks, &TSortRanks::tie);
+    rankByCollation(
+        collator, items, true, [](const TTemplateItem& it) { return it.Style; }, m_ranks, &TSortRanks::style);
+    rankByCollation(
+        collator, items, true, [](const TTemplateItem& it) { return it.Theme; }, m_ranks, &TSortRanks::theme);
+    const auto tagsText = [](const TTemplateItem& it) { return TemplateTexts::TagsKey(it); };
+    rankByCollation(collator, items, true, tagsText, m_ranks, &TSortRanks::tags);
+}
+
 void TTemplateListModel::sortItems()
 {
     m_sortDirty = false;
@@ -250,55 +321,46 @@ void TTemplateListModel::sortItems()
     const size_t count = items.size();
     if (count < 2)
         return;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // Sort keys are made once per item and compare like the collator does, at a fraction of its cost per
-    // comparison; a sort makes n log n comparisons. Qt's keys ignore the case setting in the C locale (its
-    // compare does not), so the texts are lower-cased first, which changes nothing where the case is ignored.
-    const auto sortKey = [&collator](const QString& text) { return collator.sortKey(text.toLower()); };
+    if (m_ranks.size() != count)
+        rebuildRanks();
+    // One integer per item orders it: the clicked column's rank (or the star) above the tie-break rank. With
+    // the position as the last key, an unstable sort keeps equal items in their order, as a stable one would;
+    // descending flips the key, not the position, so equal items keep their order there too.
     const int column = m_sortColumn;
-    const bool byText = column != ColStar && column != ColTemplate;
-    std::vector<QCollatorSortKey> keys;
-    std::vector<QCollatorSortKey> ties;
-    keys.reserve(byText ? count : 0);
-    ties.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        const TTemplateItem& it = *items[i];
-        ties.push_back(sortKey(TemplateTexts::TieBreakKey(it)));
-        if (column == ColStyle)
-            keys.push_back(sortKey(it.Style));
-        else if (column == ColTheme)
-            keys.push_back(sortKey(it.Theme));
-        else if (column == ColTags)
-            keys.push_back(sortKey(TemplateTexts::TagsKey(it)));
-    }
     const bool descending = m_sortOrder == Qt::DescendingOrder;
-    auto compare = [&](size_t a, size_t b) {
-        int result = 0;
+    std::vector<std::pair<quint64, quint32>> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TSortRanks& ranks = m_ranks[i];
+        quint64 primary = 0;
         if (column == ColStar)
-            result = int(items[b]->Favourite) - int(items[a]->Favourite);
-        else if (byText)
-            result = keys[a].compare(keys[b]);
-        if (result == 0)
-            result = ties[a].compare(ties[b]);
-        return descending ? -result : result;
-    };
-    std::vector<size_t> order(count);
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(a, b) < 0; });
+            primary = items[i]->Favourite ? 0 : 1;
+        else if (column == ColStyle)
+            primary = ranks.style;
+        else if (column == ColTheme)
+            primary = ranks.theme;
+        else if (column == ColTags)
+            primary = ranks.tags;
+        const quint64 key = primary << 32 | ranks.tie;
+        order[i] = {descending ? ~key : key, quint32(i)};
+    }
+    std::sort(order.begin(), order.end());
 
     std::vector<std::unique_ptr<TTemplateItem>> sortedItems;
     sortedItems.reserve(count);
+    std::vector<TSortRanks> sortedRanks;
+    sortedRanks.reserve(count);
     std::vector<QString> sortedTexts;
     const bool haveTexts = m_rowTexts.size() == count;
     if (haveTexts)
         sortedTexts.reserve(count);
-    for (size_t i : order) {
+    for (const auto& [key, i] : order) {
         sortedItems.push_back(std::move(items[i]));
+        sortedRanks.push_back(m_ranks[i]);
         if (haveTexts)
             sortedTexts.push_back(std::move(m_rowTexts[i]));
     }
     items = std::move(sortedItems);
+    m_ranks = std::move(sortedRanks);
     if (haveTexts)
         m_rowTexts = std::move(sortedTexts);
 }

@@ -10,7 +10,8 @@
 
 // The template list's model: a flat table over TCatalogue::Items in list-row order. Filtering sets each
 // item's Visible flag; the model shows the visible items through an index rebuilt once per filtering, so
-// the view never hides rows one by one. Sorting reorders the catalogue's items themselves.
+// the view never hides rows one by one. Sorting reorders the catalogue's items themselves, by integer ranks
+// that attach() takes from the collation keys once per load, so a header click compares no text.
 class TTemplateListModel final : public QAbstractTableModel
 {
     Q_OBJECT
@@ -33,7 +34,7 @@ public:
     TCatalogue& catalogue() const { return m_catalogue; }
 
     // A load rebuilds the catalogue while events run: detach() makes the list empty first, attach()
-    // shows the rebuilt catalogue (sorted, every item visible) with one reset.
+    // shows the rebuilt catalogue (sorted, every item visible) with one reset and ranks the items' sort texts.
     void detach();
     void attach(const QString& langCode, const QString& templateIdLabel);
     // Rebuilds the cached search texts after the texts they are made of changed (language, id label).
@@ -68,17 +69,28 @@ private:
     class TItemRows;
     friend class TItemRows;
 
+    // An item's place in the collation order of each sort text: equal texts (case-blind) share a rank.
+    struct TSortRanks
+    {
+        quint32 tie = 0;
+        quint32 style = 0;
+        quint32 theme = 0;
+        quint32 tags = 0;
+    };
+
     // Re-sorts (when asked) and rebuilds the visible rows inside one layout change, keeping the view's
     // persistent indices (focus, selection) on their items.
     void relayout(QAbstractItemModel::LayoutChangeHint hint, bool sort);
     void rebuildVisible();
     void rebuildTexts();
+    void rebuildRanks();
     void sortItems();
     void updatePersistent(const QModelIndexList& before, const std::vector<const TTemplateItem*>& items);
 
     TCatalogue& m_catalogue;
     std::vector<int> m_visible;      // indices into Items, ascending
     std::vector<QString> m_rowTexts; // lower-cased searched text per item, parallel to Items
+    std::vector<TSortRanks> m_ranks; // parallel to Items
     QStringList m_headers;
     QString m_langCode;
     QString m_idLabel;

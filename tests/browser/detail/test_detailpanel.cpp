@@ -62,7 +62,7 @@ TTemplateItem* TestDetailPanel::item(const QString& id)
     entry->Name = u"16 players"_s;
     entry->Text = u" with seeds"_s;
     entry->SubName = u"Landscape sheets"_s;
-    entry->FileBase = TFixtureBuilder::fileBase(u"s1"_s, u"t2"_s, id);
+    entry->SetFileBase(TFixtureBuilder::fileBase(u"s1"_s, u"t2"_s, id));
     m_fixture->addTemplateFiles(u"s1"_s, u"t2"_s, id, {});
     return entry;
 }

@@ -84,7 +84,7 @@ void TestTemplateCommands::init()
     m_fixture = std::make_unique<TFixtureBuilder>();
     m_item = TTemplateItem{};
     m_item.ID = u"104"_s;
-    m_item.FileBase = TFixtureBuilder::fileBase(u"s1"_s, u"t2"_s, u"104"_s);
+    m_item.SetFileBase(TFixtureBuilder::fileBase(u"s1"_s, u"t2"_s, u"104"_s));
     m_shell = TRecordingShell{};
     m_messages.clear();
     m_dialog = TQueuedSaveDialog{};

@@ -3,8 +3,11 @@
 #include "browser/list/TemplateTexts.h"
 
 #include <QAbstractItemModelTester>
+#include <QCollator>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(TFilterConditions)
 
@@ -52,6 +55,69 @@ void fillCatalogue(TCatalogue& catalogue)
     }
 }
 
+// Many rows from small pools of words that differ in letter case only, so that most sort texts tie with
+// another row's and many rows tie on every text; ids count up, so ids tell the rows apart.
+void fillTieCatalogue(TCatalogue& catalogue)
+{
+    const char* const kinds[] = {"Bracket", "bracket", "Set", "\u00c4rger"};
+    const char* const groups[] = {"Single", "single", "Double", "\u00e4rger"};
+    const char* const subs[] = {"", "Eight", "eight", "Score"};
+    const char* const names[] = {"Knockout", "knockout", "Sheet", "Table"};
+    const char* const styles[] = {"Classic", "classic", "Modern", "MODERN"};
+    const char* const themes[] = {"Blue", "blue", "Green"};
+    catalogue.Clear();
+    quint32 seed = 7;
+    auto pick = [&seed](const auto& pool) {
+        seed = seed * 1103515245u + 12345u;
+        return QString::fromUtf8(pool[(seed >> 16) % std::size(pool)]);
+    };
+    for (int i = 0; i < 80; ++i) {
+        TTemplateItem* item = catalogue.AddItem();
+        item->ID = QString::number(100 + i);
+        item->KindName = pick(kinds);
+        item->GroupName = pick(groups);
+        item->SubName = pick(subs);
+        item->Name = pick(names);
+        item->Style = pick(styles);
+        item->Theme = pick(themes);
+        item->Favourite = i % 3 == 0;
+    }
+}
+
+// The order a header click must give, the plain way: a stable sort of the rows as they stand, comparing the
+// texts with a case-blind collator at every comparison.
+QStringList referenceOrder(const TCatalogue& catalogue, int column, Qt::SortOrder order)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    auto text = [column](const TTemplateItem& item) {
+        switch (column) {
+        case TTemplateListModel::ColStyle:
+            return item.Style;
+        case TTemplateListModel::ColTheme:
+            return item.Theme;
+        case TTemplateListModel::ColTags:
+            return TemplateTexts::TagsKey(item);
+        default:
+            return QString();
+        }
+    };
+    std::vector<const TTemplateItem*> rows;
+    for (const auto& item : catalogue.Items)
+        rows.push_back(item.get());
+    std::stable_sort(rows.begin(), rows.end(), [&](const TTemplateItem* a, const TTemplateItem* b) {
+        int result = column == TTemplateListModel::ColStar ? int(b->Favourite) - int(a->Favourite)
+                                                           : collator.compare(text(*a), text(*b));
+        if (result == 0)
+            result = collator.compare(TemplateTexts::TieBreakKey(*a), TemplateTexts::TieBreakKey(*b));
+        return (order == Qt::DescendingOrder ? -result : result) < 0;
+    });
+    QStringList ids;
+    for (const TTemplateItem* item : rows)
+        ids << item->ID;
+    return ids;
+}
+
 QString idsInRowOrder(const TTemplateListModel& model)
 {
     QStringList ids;
@@ -73,6 +139,8 @@ private slots:
     void modelPassesTester();
     void sorting_data();
     void sorting();
+    void sortingMatchesPlainCollation_data();
+    void sortingMatchesPlainCollation();
     void favouriteSortAppliesAtNextFiltering();
     void filterConditions_data();
     void filterConditions();
@@ -209,6 +277,38 @@ void TestTemplateList::sorting()
     QCOMPARE(idsInRowOrder(model), ids);
     // Sorting reorders the catalogue's items themselves.
     QCOMPARE(catalogue.Items.front()->ID, ids.section(QLatin1Char(','), 0, 0));
+}
+
+void TestTemplateList::sortingMatchesPlainCollation_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    for (int column = 0; column < TTemplateListModel::ColumnCount; ++column) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            const QByteArray name =
+                "column " + QByteArray::number(column) + (order == Qt::AscendingOrder ? " ascending" : " descending");
+            QTest::newRow(name.constData()) << column << int(order);
+        }
+    }
+}
+
+void TestTemplateList::sortingMatchesPlainCollation()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    TCatalogue catalogue;
+    fillTieCatalogue(catalogue);
+    TTemplateListModel model(catalogue);
+    model.attach(QStringLiteral("EN"), QStringLiteral("Template ID:"));
+    // Rows that tie keep the order they stand in, so each click is checked against the order left by the one
+    // before it: first one that shuffles the ties of the clicked column, then the clicked column itself.
+    const int before =
+        column == TTemplateListModel::ColTags ? TTemplateListModel::ColStyle : TTemplateListModel::ColTags;
+    for (const auto& [sortColumn, sortOrder] : {std::pair{before, int(Qt::DescendingOrder)}, {column, order}}) {
+        const QStringList expected = referenceOrder(catalogue, sortColumn, Qt::SortOrder(sortOrder));
+        model.setSort(sortColumn, Qt::SortOrder(sortOrder));
+        QCOMPARE(idsInRowOrder(model), expected.join(u','));
+    }
 }
 
 void TestTemplateList::favouriteSortAppliesAtNextFiltering()

@@ -1,0 +1,408 @@
+// The real window over synthetic catalogues of 1,000, 10,000 and 100,000 entries (templates x 5 styles x 4
+// themes), offscreen. Each benchmark times the window's work and its floor in the same iteration:
+//   BM_WindowStart     construction to the welcome page (the first load included), the reload of the About
+//                      page against the readdir walk of the data folder, heap per entry of the started window
+//   BM_WindowFilter    one keystroke pause: edSearch set, the filter timer fired, the list repainted; against
+//                      SearchRows alone over the same rows
+//   BM_WindowSort      a click on the Style or the Template header; against a stable sort of as many texts,
+//                      lower-cased beforehand, by code units
+//   BM_LoaderAvailability  the loader alone: folders listed ahead on threads, one after another, and one
+//                      existence test per probed name; against the readdir walk
+//
+//   brackora_bench_window_scale [--trees DIR] [benchmark options]
+//     --trees DIR keeps the generated trees in DIR/e<entries>/ and uses them again in later runs.
+// The JSON output (--benchmark_out=F --benchmark_out_format=json) feeds bench/plot.py.
+
+#include "app/FrmBKView.h"
+#include "browser/list/TemplateListModel.h"
+#include "catalogue/CatalogueLoader.h"
+#include "localisation/LangCode.h"
+#include "support/TextSearch.h"
+#include "support/widgets/Dialogs.h"
+
+#include "SynthCatalogue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <numeric>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int Styles = 5;
+constexpr int Themes = 4;
+
+QString& treeRoot()
+{
+    static QString root;
+    return root;
+}
+
+// A program folder with a synthetic data folder EN/ and the shipped English language files.
+struct TTree
+{
+    std::unique_ptr<QTemporaryDir> temporary;
+    QString programDir; // ends with '/'
+    QString dataDir;
+};
+
+bool installLanguageFiles(const QString& dataDir)
+{
+    const QDir shipped(QStringLiteral(BRACKORA_LANGS_DIR));
+    const QString target = dataDir + QStringLiteral("res/Langs/");
+    if (!QDir().mkpath(target))
+        return false;
+    const QStringList files = shipped.entryList({QStringLiteral("*.EN.lng*")}, QDir::Files);
+    for (const QString& file : files) {
+        QFile::remove(target + file);
+        if (!QFile::copy(shipped.filePath(file), target + file))
+            return false;
+    }
+    return !files.isEmpty();
+}
+
+const TTree* tree(int entries)
+{
+    static std::map<int, std::unique_ptr<TTree>> trees;
+    auto& slot = trees[entries];
+    if (slot)
+        return slot.get();
+    auto made = std::make_unique<TTree>();
+    if (treeRoot().isEmpty()) {
+        made->temporary = std::make_unique<QTemporaryDir>();
+        made->programDir = made->temporary->path() + QLatin1Char('/');
+    } else {
+        made->programDir = treeRoot() + QStringLiteral("/e%1/").arg(entries);
+    }
+    made->dataDir = made->programDir + QStringLiteral("EN/");
+    if (!QFile::exists(made->dataDir + QStringLiteral("templates.xml"))) {
+        QDir().mkpath(made->programDir);
+        SynthCatalogue::TSynthOptions options;
+        options.templates = entries / (Styles * Themes);
+        options.styles = Styles;
+        options.themes = Themes;
+        const SynthCatalogue::TSynthResult result = SynthCatalogue::WriteSynthCatalogue(made->programDir, options);
+        if (!result.ok) {
+            std::fprintf(stderr, "synthetic catalogue: %s\n", qPrintable(result.error));
+            return nullptr;
+        }
+    }
+    // A settings file of an earlier run would bring back its filters and sort.
+    QFile::remove(made->programDir + QStringLiteral("brackora.ini"));
+    if (!installLanguageFiles(made->dataDir))
+        return nullptr;
+    slot = std::move(made);
+    return slot.get();
+}
+
+// No message box may wait for a person; what the window would show goes to the log.
+class TLoggedMessageBox final : public IMessageBox
+{
+public:
+    void show(QWidget*, const QString&, const QString& text) override
+    {
+        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
+    }
+};
+
+double seconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The readdir walk of the whole data folder: the floor of any load that looks at every folder.
+qint64 walkPosix(const QByteArray& folder)
+{
+    DIR* dir = opendir(folder.constData());
+    if (!dir)
+        return 0;
+    qint64 count = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        ++count;
+        bool isDir = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st
+            {
+            };
+            isDir = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isDir)
+            count += walkPosix(folder + '/' + entry->d_name);
+    }
+    closedir(dir);
+    return count;
+}
+
+size_t heapInUse()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+// Creates the window and runs its start sequence to the welcome page.
+std::unique_ptr<TfrmBKView> startWindow(const TTree& tree)
+{
+    auto window = std::make_unique<TfrmBKView>(tree.programDir);
+    QEventLoop loop;
+    QObject::connect(window.get(), &TfrmBKView::startupFinished, &loop, &QEventLoop::quit);
+    window->show();
+    if (!window->isStarted())
+        loop.exec();
+    return window;
+}
+
+// Lets the window handle what is queued, paints included.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_WindowStart(benchmark::State& state)
+{
+    const TTree* synth = tree(int(state.range(0)));
+    if (!synth) {
+        state.SkipWithError("cannot generate the synthetic catalogue");
+        return;
+    }
+    const QByteArray root = QFile::encodeName(synth->dataDir);
+    double welcome = 0, reload = 0, floor = 0, perEntry = 0;
+    size_t entries = 0;
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        std::unique_ptr<TfrmBKView> window;
+        const double started = seconds([&] { window = startWindow(*synth); });
+        settle();
+        entries = window->catalogue().Items.size();
+        perEntry = entries ? double(heapInUse() - before) / double(entries) : 0;
+        // The reload of a double click on the version text: the whole load and the filtering after it.
+        const double loaded = seconds([&] {
+            window->mVerDblClick();
+            settle();
+        });
+        floor += seconds([&] { benchmark::DoNotOptimize(walkPosix(root)); });
+        welcome += started;
+        reload += loaded;
+        state.SetIterationTime(started);
+        window.reset();
+        QFile::remove(synth->programDir + QStringLiteral("brackora.ini"));
+    }
+    const double n = double(state.iterations());
+    state.counters["entries"] = double(entries);
+    state.counters["welcome_s"] = welcome / n;
+    state.counters["reload_s"] = reload / n;
+    state.counters["floor_readdir_s"] = floor / n;
+    state.counters["reload/floor"] = reload / floor;
+    state.counters["bytes_per_entry"] = perEntry;
+}
+
+const QStringList SearchTexts = {QStringLiteral("draw"),
+                                 QStringLiteral("draw 16"),
+                                 QStringLiteral("variant 3"),
+                                 QStringLiteral("players stage 2"),
+                                 QStringLiteral("style 4 theme 1"),
+                                 QString()};
+
+void BM_WindowFilter(benchmark::State& state)
+{
+    const TTree* synth = tree(int(state.range(0)));
+    if (!synth) {
+        state.SkipWithError("cannot generate the synthetic catalogue");
+        return;
+    }
+    std::unique_ptr<TfrmBKView> window = startWindow(*synth);
+    auto* edSearch = window->findChild<QLineEdit*>(QStringLiteral("edSearch"));
+    auto* timer = window->findChild<QTimer*>(QStringLiteral("TimerFilter"));
+    if (!edSearch || !timer) {
+        state.SkipWithError("no edSearch or TimerFilter");
+        return;
+    }
+    TTemplateListModel* model = window->listModel();
+    double filter = 0, search = 0;
+    qsizetype next = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        const QString text = SearchTexts[next++ % SearchTexts.size()];
+        // The pause after the last keystroke is the timer's interval; the benchmark fires it at once.
+        const double filtered = seconds([&] {
+            edSearch->setText(text);
+            timer->start(0);
+            while (timer->isActive())
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+            settle();
+        });
+        search += seconds([&] { benchmark::DoNotOptimize(SearchRows(model->allRows(), text)); });
+        filter += filtered;
+        ++passes;
+        state.SetIterationTime(filtered);
+    }
+    state.counters["entries"] = double(window->catalogue().Items.size());
+    state.counters["filter_ms"] = filter / passes * 1000;
+    state.counters["search_ms"] = search / passes * 1000;
+    state.counters["filter/search"] = filter / search;
+}
+
+void BM_WindowSort(benchmark::State& state)
+{
+    const TTree* synth = tree(int(state.range(0)));
+    if (!synth) {
+        state.SkipWithError("cannot generate the synthetic catalogue");
+        return;
+    }
+    std::unique_ptr<TfrmBKView> window = startWindow(*synth);
+    auto* list = window->findChild<QTreeView*>(QStringLiteral("vstList"));
+    if (!list) {
+        state.SkipWithError("no vstList");
+        return;
+    }
+    // The list shows on the data page, as after a click on the all-templates button.
+    if (auto* all = window->findChild<QWidget*>(QStringLiteral("imgQAll")))
+        QTest::mouseClick(all, Qt::LeftButton);
+    settle();
+    QHeaderView* header = list->header();
+    std::vector<QString> styles;
+    std::vector<QString> names;
+    for (const auto& item : window->catalogue().Items) {
+        styles.push_back(item->Style.toLower());
+        names.push_back((item->Name % item->Text % item->ID).toLower());
+    }
+    double sort = 0, floor = 0;
+    bool byStyle = false;
+    for (auto _ : state) {
+        byStyle = !byStyle;
+        const int column = byStyle ? TTemplateListModel::ColStyle : TTemplateListModel::ColTemplate;
+        const double sorted = seconds([&] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+            settle();
+        });
+        if (window->listModel()->sortColumn() != column) {
+            state.SkipWithError("the click missed the header section");
+            return;
+        }
+        floor += seconds([&] {
+            std::vector<size_t> order(styles.size());
+            std::iota(order.begin(), order.end(), size_t(0));
+            std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+                const int result = byStyle ? styles[a].compare(styles[b]) : 0;
+                return (result != 0 ? result : names[a].compare(names[b])) < 0;
+            });
+            benchmark::DoNotOptimize(order.data());
+        });
+        sort += sorted;
+        state.SetIterationTime(sorted);
+    }
+    const double n = double(state.iterations());
+    state.counters["entries"] = double(window->catalogue().Items.size());
+    state.counters["sort_ms"] = sort / n * 1000;
+    state.counters["floor_ms"] = floor / n * 1000;
+    state.counters["sort/floor"] = sort / floor;
+}
+
+size_t load(const QString& dataDir, bool probe, bool serial)
+{
+    TCatalogue catalogue;
+    TLoadHooks hooks;
+    hooks.probeAvailability = probe;
+    hooks.serialListing = serial;
+    LoadCatalogueData(catalogue, dataDir, QStringLiteral("EN"), hooks);
+    return catalogue.Items.size();
+}
+
+void BM_LoaderAvailability(benchmark::State& state)
+{
+    const TTree* synth = tree(int(state.range(0)));
+    if (!synth) {
+        state.SkipWithError("cannot generate the synthetic catalogue");
+        return;
+    }
+    const QByteArray root = QFile::encodeName(synth->dataDir);
+    // The first walk after the generation (or after other work) may read the disk; every measured pass
+    // finds the folders in the cache.
+    walkPosix(root);
+    double floor = 0, listing = 0, serial = 0, probe = 0;
+    size_t entries = 0;
+    for (auto _ : state) {
+        floor += seconds([&] { benchmark::DoNotOptimize(walkPosix(root)); });
+        const double listed = seconds([&] { entries = load(synth->dataDir, false, false); });
+        serial += seconds([&] { benchmark::DoNotOptimize(load(synth->dataDir, false, true)); });
+        probe += seconds([&] { benchmark::DoNotOptimize(load(synth->dataDir, true, false)); });
+        listing += listed;
+        state.SetIterationTime(listed);
+    }
+    const double n = double(state.iterations());
+    state.counters["entries"] = double(entries);
+    state.counters["floor_readdir_s"] = floor / n;
+    state.counters["listing_s"] = listing / n;
+    state.counters["serial_s"] = serial / n;
+    state.counters["probe_s"] = probe / n;
+    state.counters["listing/floor"] = listing / floor;
+    state.counters["probe/listing"] = probe / listing;
+}
+
+// Fewer iterations where one costs seconds.
+void registerSizes(const char* name, void (*function)(benchmark::State&), int small, int large)
+{
+    for (const int entries : {1000, 10000, 100000}) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(entries)
+            ->Iterations(entries >= 100000 ? large : small)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && std::strcmp(argv[1], "--trees") == 0) {
+        treeRoot() = QFile::decodeName(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
+    QApplication app(argc, argv);
+    // The language manager outlives every window, as in the program.
+    LangManager();
+    TLoggedMessageBox messages;
+    SetMessageBox(&messages);
+    registerSizes("BM_LoaderAvailability", BM_LoaderAvailability, 3, 1);
+    registerSizes("BM_WindowStart", BM_WindowStart, 3, 2);
+    registerSizes("BM_WindowFilter", BM_WindowFilter, 12, 12);
+    registerSizes("BM_WindowSort", BM_WindowSort, 6, 6);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetMessageBox(nullptr);
+    return 0;
+}
