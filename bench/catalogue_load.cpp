@@ -14,6 +14,7 @@
 #include "settings/Favourites.h"
 #include "support/IniFile.h"
 
+#include "ReaddirWalk.h"
 #include "SynthCatalogue.h"
 
 #include <QDirIterator>
@@ -104,31 +105,6 @@ qint64 walkQDirIterator(const QString& root)
     return count;
 }
 
-// The same walk with plain readdir, the lowest cost of reading the directory metadata once.
-qint64 walkPosix(const QByteArray& folder)
-{
-    DIR* dir = opendir(folder.constData());
-    if (!dir)
-        return 0;
-    qint64 count = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        ++count;
-        bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st
-            {
-            };
-            isDir = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (isDir)
-            count += walkPosix(folder + '/' + entry->d_name);
-    }
-    closedir(dir);
-    return count;
-}
-
 size_t loadCatalogue(const QString& dataDir, bool probe, bool serial = false)
 {
     TCatalogue catalogue;
@@ -161,7 +137,7 @@ void BM_CatalogueLoad32k(benchmark::State& state)
     size_t items = 0;
     for (auto _ : state) {
         qdir += seconds([&] { benchmark::DoNotOptimize(walkQDirIterator(tree->dataDir)); });
-        posix += seconds([&] { benchmark::DoNotOptimize(walkPosix(root)); });
+        posix += seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
         double load = seconds([&] { items = loadCatalogue(tree->dataDir, false); });
         listing += load;
         serial += seconds([&] { benchmark::DoNotOptimize(loadCatalogue(tree->dataDir, false, true)); });

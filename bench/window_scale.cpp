@@ -20,6 +20,7 @@
 #include "support/TextSearch.h"
 #include "support/widgets/Dialogs.h"
 
+#include "ReaddirWalk.h"
 #include "SynthCatalogue.h"
 
 #include <QApplication>
@@ -134,31 +135,6 @@ double seconds(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The readdir walk of the whole data folder: the floor of any load that looks at every folder.
-qint64 walkPosix(const QByteArray& folder)
-{
-    DIR* dir = opendir(folder.constData());
-    if (!dir)
-        return 0;
-    qint64 count = 0;
-    while (const dirent* entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        ++count;
-        bool isDir = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat st
-            {
-            };
-            isDir = fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (isDir)
-            count += walkPosix(folder + '/' + entry->d_name);
-    }
-    closedir(dir);
-    return count;
-}
-
 size_t heapInUse()
 {
     malloc_trim(0);
@@ -206,7 +182,7 @@ void BM_WindowStart(benchmark::State& state)
             window->mVerDblClick();
             settle();
         });
-        floor += seconds([&] { benchmark::DoNotOptimize(walkPosix(root)); });
+        floor += seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
         welcome += started;
         reload += loaded;
         state.SetIterationTime(started);
@@ -345,11 +321,11 @@ void BM_LoaderAvailability(benchmark::State& state)
     const QByteArray root = QFile::encodeName(synth->dataDir);
     // The first walk after the generation (or after other work) may read the disk; every measured pass
     // finds the folders in the cache.
-    walkPosix(root);
+    WalkPosix(root);
     double floor = 0, listing = 0, serial = 0, probe = 0;
     size_t entries = 0;
     for (auto _ : state) {
-        floor += seconds([&] { benchmark::DoNotOptimize(walkPosix(root)); });
+        floor += seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
         const double listed = seconds([&] { entries = load(synth->dataDir, false, false); });
         serial += seconds([&] { benchmark::DoNotOptimize(load(synth->dataDir, false, true)); });
         probe += seconds([&] { benchmark::DoNotOptimize(load(synth->dataDir, true, false)); });

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRect>
@@ -159,6 +160,19 @@ void TNativeHintMask::reapply()
     }
     if (changed)
         m_edit->setPalette(palette);
+}
+
+bool SwallowEnterEscape(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept();
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace FlatPainting

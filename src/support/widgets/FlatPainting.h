@@ -8,6 +8,7 @@
 
 class QColor;
 class QImage;
+class QKeyEvent;
 class QLineEdit;
 class QPainter;
 class QRect;
@@ -41,6 +42,11 @@ void DrawTextHint(QPainter& painter, const QWidget& widget, const QRect& rect, c
 
 // Keyboard focus in the window that is the active one; focus in a window behind others does not count.
 bool HasActiveFocus(const QWidget& widget);
+
+// Enter and Escape: the window has seen them through its event filters already, and the control itself
+// neither acts on them (an editable combo box would insert its text as an item) nor lets them travel on
+// to the parent (a dialog would close on Escape). True when event was such a key, now accepted.
+bool SwallowEnterEscape(QKeyEvent* event);
 
 // Keeps a line edit from drawing its own placeholder text while the control draws the hint itself. The
 // placeholder stays the edit's placeholderText (the property the language files set); only its colour is

@@ -119,17 +119,8 @@ void TQvButtonedEdit::focusChanged()
 
 void TQvButtonedEdit::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        // The window has seen the key through its event filters already; the edit itself neither acts on
-        // it nor lets it travel on to the parent (a dialog would close on Escape).
-        event->accept();
-        return;
-    default:
+    if (!FlatPainting::SwallowEnterEscape(event))
         QLineEdit::keyPressEvent(event);
-    }
 }
 
 QRect TQvButtonedEdit::textHintRect() const

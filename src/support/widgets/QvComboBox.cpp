@@ -265,17 +265,8 @@ void TQvComboBox::focusChanged(QFocusEvent* event)
 
 void TQvComboBox::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-        // The window has seen the key through its event filters already. The box takes no action of its
-        // own: an editable one would otherwise insert its text as a new item.
-        event->accept();
-        return;
-    default:
+    if (!FlatPainting::SwallowEnterEscape(event))
         QComboBox::keyPressEvent(event);
-    }
 }
 
 bool TQvComboBox::event(QEvent* event)
