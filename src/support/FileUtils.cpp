@@ -195,8 +195,17 @@ TReadStatus ReadFileBytes(const QString& path, qint64 maxSize, QByteArray& data,
         ::close(fd);
         return failed(TReadStatus::Failed, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
     }
-    // One byte beyond the limit tells a file that grew after the size check.
-    QByteArray bytes = file.read(maxSize + 1);
+    // The buffer is sized by the file, not by the limit (QIODevice::read reserves what it is asked for);
+    // one byte beyond the size tells a file that grew after the check, which is then read on in chunks up
+    // to one byte beyond the limit.
+    const qint64 expected = std::min<qint64>(st.st_size, maxSize);
+    QByteArray bytes = file.read(expected + 1);
+    while (file.error() == QFileDevice::NoError && bytes.size() > expected && bytes.size() <= maxSize) {
+        const QByteArray more = file.read(std::min<qint64>(64 * 1024, maxSize + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (file.error() != QFileDevice::NoError)
         return failed(TReadStatus::Failed, QStringLiteral("Cannot read \"%1\": %2").arg(path, file.errorString()));
     if (bytes.size() > maxSize)
