@@ -284,13 +284,24 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
     m_dataDir = m_programDir + folder + QLatin1Char('/');
     TLanguageManager& manager = LangManager();
     manager.SetFolder(m_dataDir + QStringLiteral("res/Langs/"));
-    manager.SetOnLanguageChanged([this](TLanguageManager*) { LanguageApplied(); });
+    bool applied = false;
+    manager.SetOnLanguageChanged([this, &applied](TLanguageManager*) {
+        applied = true;
+        LanguageApplied();
+    });
     manager.SetLanguageCode(folder);
     manager.SetOnLanguageChanged({});
     m_switching = false;
 
     if (manager.LastError().isEmpty())
         return;
+    if (applied) {
+        // The language is in place, catalogue and all; only some entries of its files did not apply. Going
+        // back to the previous code now would save that language's favourites against this catalogue.
+        if (!m_shutDownDone)
+            CurrentMessageBox().show(this, UIConstants::app_title, manager.LastError());
+        return;
+    }
     if (m_started) {
         // The window keeps the language it shows, and so do the settings.
         SetLangCode(previousCode);

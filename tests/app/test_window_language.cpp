@@ -57,6 +57,7 @@ private slots:
     void firstStartUnderCzechLocale();
     void unsavableSettingsToldOnce();
     void firstStartWithoutLanguageFiles();
+    void switchWithBadEntryKeepsTheLanguage();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
@@ -251,6 +252,26 @@ void TestWindowLanguage::firstStartWithoutLanguageFiles()
     QCOMPARE(firstName(), u"Bracket8"_s);
     QCOMPARE(find<QLabel>("lbSearch")->text(), u"Search text:"_s);
     QCOMPARE(find<QStackedWidget>("pcMain")->currentWidget()->objectName(), u"tsWelcome"_s);
+}
+
+void TestWindowLanguage::switchWithBadEntryKeepsTheLanguage()
+{
+    // One entry of the Czech files names no property: the switch still happens, is reported, and the
+    // English favourites are not saved against the Czech catalogue.
+    start();
+    m_window->listModel()->toggleFavourite(0);
+    m_fixture->writeFile(u"CS/res/Langs/bad.CS.lngu"_s, "[TfrmBKView]\r\nlbAll.Captionx=Bad key\r\n");
+    click("lbLngCS");
+    QTRY_COMPARE(m_messages.texts.size(), 1);
+    QVERIFY2(m_messages.texts.first().contains(u"Captionx"_s, Qt::CaseInsensitive),
+             qPrintable(m_messages.texts.first()));
+    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(firstName(), u"Pavouk8"_s);
+
+    m_window->close();
+    const TIniFile saved(m_window->iniFileName());
+    QCOMPARE(saved.readString(u"Settings"_s, u"Language"_s), u"CS"_s);
+    QCOMPARE(saved.readSection(u"Favorites.EN"_s).size(), 1);
 }
 
 QTEST_MAIN(TestWindowLanguage)
