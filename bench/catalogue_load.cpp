@@ -14,7 +14,7 @@
 #include "settings/Favourites.h"
 #include "support/IniFile.h"
 
-#include "ReaddirWalk.h"
+#include "BenchSupport.h"
 #include "SynthCatalogue.h"
 
 #include <QDirIterator>
@@ -105,25 +105,6 @@ qint64 walkQDirIterator(const QString& root)
     return count;
 }
 
-size_t loadCatalogue(const QString& dataDir, bool probe, bool serial = false)
-{
-    TCatalogue catalogue;
-    TLoadHooks hooks;
-    hooks.probeAvailability = probe;
-    hooks.serialListing = serial;
-    const TLoadResult result = LoadCatalogueData(catalogue, dataDir, QStringLiteral("EN"), hooks);
-    if (!result.ok)
-        std::fprintf(stderr, "load failed: %s\n", qPrintable(result.error));
-    return catalogue.Items.size();
-}
-
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // All five measured in every iteration, interleaved, so machine noise hits them alike.
 void BM_CatalogueLoad32k(benchmark::State& state)
 {
@@ -136,12 +117,12 @@ void BM_CatalogueLoad32k(benchmark::State& state)
     double qdir = 0, posix = 0, listing = 0, serial = 0, probe = 0;
     size_t items = 0;
     for (auto _ : state) {
-        qdir += seconds([&] { benchmark::DoNotOptimize(walkQDirIterator(tree->dataDir)); });
-        posix += seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
-        double load = seconds([&] { items = loadCatalogue(tree->dataDir, false); });
+        qdir += Seconds([&] { benchmark::DoNotOptimize(walkQDirIterator(tree->dataDir)); });
+        posix += Seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
+        double load = Seconds([&] { items = LoadCatalogueItems(tree->dataDir, false); });
         listing += load;
-        serial += seconds([&] { benchmark::DoNotOptimize(loadCatalogue(tree->dataDir, false, true)); });
-        probe += seconds([&] { benchmark::DoNotOptimize(loadCatalogue(tree->dataDir, true)); });
+        serial += Seconds([&] { benchmark::DoNotOptimize(LoadCatalogueItems(tree->dataDir, false, true)); });
+        probe += Seconds([&] { benchmark::DoNotOptimize(LoadCatalogueItems(tree->dataDir, true)); });
         state.SetIterationTime(load);
     }
     const double n = double(state.iterations());
@@ -198,9 +179,9 @@ void BM_LoadParallelVsSerial(benchmark::State& state)
     size_t items = 0;
     bool parallelFirst = true;
     for (auto _ : state) {
-        const auto timeParallel = [&] { return seconds([&] { items = loadCatalogue(dataDir, false); }); };
+        const auto timeParallel = [&] { return Seconds([&] { items = LoadCatalogueItems(dataDir, false); }); };
         const auto timeSerial = [&] {
-            return seconds([&] { benchmark::DoNotOptimize(loadCatalogue(dataDir, false, true)); });
+            return Seconds([&] { benchmark::DoNotOptimize(LoadCatalogueItems(dataDir, false, true)); });
         };
         double p, s;
         if (parallelFirst) {
@@ -251,9 +232,9 @@ void BM_FileBaseOnDemand(benchmark::State& state)
     double save = 0, savedStored = 0, find = 0, findStored = 0, compose = 0, loadMarks = 0;
     for (auto _ : state) {
         TIniFile ini(QString{});
-        save += seconds([&] { Favourites::SaveFavourites(ini, QStringLiteral("EN"), catalogue); });
+        save += Seconds([&] { Favourites::SaveFavourites(ini, QStringLiteral("EN"), catalogue); });
         // The save's own two passes over the entries, with the stored texts.
-        savedStored += seconds([&] {
+        savedStored += Seconds([&] {
             QHash<QString, int> marks;
             marks.reserve(qsizetype(stored.size()));
             for (const QString& fileBase : stored)
@@ -266,19 +247,19 @@ void BM_FileBaseOnDemand(benchmark::State& state)
                     written.writeString(section, QString::number(n++), stored[i]);
             }
         });
-        find += seconds([&] { benchmark::DoNotOptimize(catalogue.FindByFileBase(wanted)); });
-        findStored += seconds([&] {
+        find += Seconds([&] { benchmark::DoNotOptimize(catalogue.FindByFileBase(wanted)); });
+        findStored += Seconds([&] {
             const QString lowered = wanted.toLower();
             for (const QString& fileBase : stored) {
                 if (fileBase.toLower() == lowered)
                     break;
             }
         });
-        compose += seconds([&] {
+        compose += Seconds([&] {
             for (const auto& item : catalogue.Items)
                 benchmark::DoNotOptimize(item->FileBase());
         });
-        loadMarks += seconds([&] { Favourites::LoadFavourites(favourites, QStringLiteral("EN"), catalogue); });
+        loadMarks += Seconds([&] { Favourites::LoadFavourites(favourites, QStringLiteral("EN"), catalogue); });
         state.SetIterationTime(save);
     }
     const double n = double(state.iterations());
@@ -310,7 +291,7 @@ int main(int argc, char** argv)
             probe = probe || std::strcmp(argv[i], "--probe") == 0;
             serial = serial || std::strcmp(argv[i], "--serial") == 0;
         }
-        std::printf("%zu items\n", loadCatalogue(folderArgument(argv[2]), probe, serial));
+        std::printf("%zu items\n", LoadCatalogueItems(folderArgument(argv[2]), probe, serial));
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "--tree") == 0) {

@@ -20,7 +20,7 @@
 #include "support/TextSearch.h"
 #include "support/widgets/Dialogs.h"
 
-#include "ReaddirWalk.h"
+#include "BenchSupport.h"
 #include "SynthCatalogue.h"
 
 #include <QApplication>
@@ -128,13 +128,6 @@ public:
     }
 };
 
-double seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 size_t heapInUse()
 {
     malloc_trim(0);
@@ -173,16 +166,16 @@ void BM_WindowStart(benchmark::State& state)
     for (auto _ : state) {
         const size_t before = heapInUse();
         std::unique_ptr<TfrmBKView> window;
-        const double started = seconds([&] { window = startWindow(*synth); });
+        const double started = Seconds([&] { window = startWindow(*synth); });
         settle();
         entries = window->catalogue().Items.size();
         perEntry = entries ? double(heapInUse() - before) / double(entries) : 0;
         // The reload of a double click on the version text: the whole load and the filtering after it.
-        const double loaded = seconds([&] {
+        const double loaded = Seconds([&] {
             window->mVerDblClick();
             settle();
         });
-        floor += seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
+        floor += Seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
         welcome += started;
         reload += loaded;
         state.SetIterationTime(started);
@@ -226,14 +219,14 @@ void BM_WindowFilter(benchmark::State& state)
     for (auto _ : state) {
         const QString text = SearchTexts[next++ % SearchTexts.size()];
         // The pause after the last keystroke is the timer's interval; the benchmark fires it at once.
-        const double filtered = seconds([&] {
+        const double filtered = Seconds([&] {
             edSearch->setText(text);
             timer->start(0);
             while (timer->isActive())
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
             settle();
         });
-        search += seconds([&] { benchmark::DoNotOptimize(SearchRows(model->allRows(), text)); });
+        search += Seconds([&] { benchmark::DoNotOptimize(SearchRows(model->allRows(), text)); });
         filter += filtered;
         ++passes;
         state.SetIterationTime(filtered);
@@ -273,7 +266,7 @@ void BM_WindowSort(benchmark::State& state)
     for (auto _ : state) {
         byStyle = !byStyle;
         const int column = byStyle ? TTemplateListModel::ColStyle : TTemplateListModel::ColTemplate;
-        const double sorted = seconds([&] {
+        const double sorted = Seconds([&] {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
             settle();
@@ -282,7 +275,7 @@ void BM_WindowSort(benchmark::State& state)
             state.SkipWithError("the click missed the header section");
             return;
         }
-        floor += seconds([&] {
+        floor += Seconds([&] {
             std::vector<size_t> order(styles.size());
             std::iota(order.begin(), order.end(), size_t(0));
             std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -301,16 +294,6 @@ void BM_WindowSort(benchmark::State& state)
     state.counters["sort/floor"] = sort / floor;
 }
 
-size_t load(const QString& dataDir, bool probe, bool serial)
-{
-    TCatalogue catalogue;
-    TLoadHooks hooks;
-    hooks.probeAvailability = probe;
-    hooks.serialListing = serial;
-    LoadCatalogueData(catalogue, dataDir, QStringLiteral("EN"), hooks);
-    return catalogue.Items.size();
-}
-
 void BM_LoaderAvailability(benchmark::State& state)
 {
     const TTree* synth = tree(int(state.range(0)));
@@ -325,10 +308,10 @@ void BM_LoaderAvailability(benchmark::State& state)
     double floor = 0, listing = 0, serial = 0, probe = 0;
     size_t entries = 0;
     for (auto _ : state) {
-        floor += seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
-        const double listed = seconds([&] { entries = load(synth->dataDir, false, false); });
-        serial += seconds([&] { benchmark::DoNotOptimize(load(synth->dataDir, false, true)); });
-        probe += seconds([&] { benchmark::DoNotOptimize(load(synth->dataDir, true, false)); });
+        floor += Seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
+        const double listed = Seconds([&] { entries = LoadCatalogueItems(synth->dataDir, false, false); });
+        serial += Seconds([&] { benchmark::DoNotOptimize(LoadCatalogueItems(synth->dataDir, false, true)); });
+        probe += Seconds([&] { benchmark::DoNotOptimize(LoadCatalogueItems(synth->dataDir, true, false)); });
         listing += listed;
         state.SetIterationTime(listed);
     }
