@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev qt6-image-formats-plugins qt6-translations-l10n
     libgl-dev libbenchmark-dev
     libgif-dev libzip-dev zlib1g-dev
     fonts-dejavu-core
+    # The preview benchmark's reference renderer; the installation checks and the Debian package.
+    poppler-utils desktop-file-utils appstream dpkg-dev
 )
 # tests/e2e: an X server, a window manager, the keyboard and mouse, and xdg-open with a MIME type detector.
 if [[ "${BRACKORA_WITH_X:-0}" == 1 ]]; then
