@@ -28,6 +28,7 @@
 #include "support/widgets/QvComboBox.h"
 
 #include <QApplication>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -91,14 +92,44 @@ void refillBox(QComboBox* box, const QStringList& names)
 // A picture of the data folder, read as the format its name gives. Left to guess, Qt's reader loads every
 // image plugin it has to ask each about a PNG, which costs the start more than all the pictures together; a
 // file whose content is of another format is still read, by guessing.
-QPixmap readPicture(const QString& path, const char* format)
+// The language's pictures: the title, then the five quick buttons, in the order of languagePictureLabels.
+struct TLanguagePicture
 {
+    const char* prefix;
+    const char* extension;
+};
+constexpr TLanguagePicture LanguagePictures[] = {
+    {"res\\img\\logo.", ".jpg"},     {"res\\img\\QBtnBracket.", ".png"}, {"res\\img\\QBtnRR.", ".png"},
+    {"res\\img\\QBtnSet.", ".png"}, {"res\\img\\QBtnFavs.", ".png"},    {"res\\img\\QBtnAll.", ".png"},
+};
+
+QString languagePicturePath(const QString& dataDir, const QString& langCode, const TLanguagePicture& picture)
+{
+    return dataDir +
+           FileUtils::NativePath(QLatin1String(picture.prefix) + langCode + QLatin1String(picture.extension));
+}
+
+// Safe on any thread: the start decodes the pictures during its pause, before the language is applied.
+QImage readPicture(const QString& path, const char* format)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
     if (image.isNull())
         image = QImageReader(path).read();
-    return QPixmap::fromImage(std::move(image));
+    return image;
+}
+
+QHash<QString, QImage> readLanguagePictures(const QString& dataDir, const QString& langCode)
+{
+    QHash<QString, QImage> images;
+    for (const TLanguagePicture& picture : LanguagePictures) {
+        const QString path = languagePicturePath(dataDir, langCode, picture);
+        images.insert(path, readPicture(path, picture.extension + 1));
+    }
+    return images;
 }
 
 // A group box caption with exactly one space on each side; the language files may bring any padding.
@@ -213,6 +244,8 @@ void TfrmBKView::FormCreate()
 {
     InitWindow();
     TimerStart->start();
+    // The pause before the language is applied is idle time: the pictures it will show are decoded in it.
+    m_picturePrefetch = QtConcurrent::run(readLanguagePictures, m_dataDir, LangCode());
 }
 
 void TfrmBKView::InitWindow()
@@ -371,25 +404,21 @@ Settings::TSettingsState TfrmBKView::currentSettings() const
 
 void TfrmBKView::loadLanguagePictures()
 {
-    struct Picture
-    {
-        QLabel* label;
-        const char* prefix;
-        const char* extension;
-    };
-    const Picture pictures[] = {
-        {imgTitle, "res\\img\\logo.", ".jpg"},     {imgQBracket, "res\\img\\QBtnBracket.", ".png"},
-        {imgQRR, "res\\img\\QBtnRR.", ".png"},     {imgQSet, "res\\img\\QBtnSet.", ".png"},
-        {imgQFavs, "res\\img\\QBtnFavs.", ".png"}, {imgQAll, "res\\img\\QBtnAll.", ".png"},
-    };
-    for (const Picture& picture : pictures) {
-        const QString path = m_dataDir + FileUtils::NativePath(QLatin1String(picture.prefix) + LangCode() +
-                                                               QLatin1String(picture.extension));
-        if (!QFileInfo(path).isFile())
-            continue;
-        const QPixmap pixmap = readPicture(path, picture.extension + 1);
-        if (!pixmap.isNull())
-            picture.label->setPixmap(pixmap);
+    // Only the first application of the language can use the decoded pictures, and only those of its paths.
+    QHash<QString, QImage> decoded;
+    if (m_picturePrefetch.isValid()) {
+        decoded = m_picturePrefetch.result();
+        m_picturePrefetch = {};
+    }
+    QLabel* const labels[] = {imgTitle, imgQBracket, imgQRR, imgQSet, imgQFavs, imgQAll};
+    static_assert(std::size(labels) == std::size(LanguagePictures));
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        const QString path = languagePicturePath(m_dataDir, LangCode(), LanguagePictures[i]);
+        const auto ready = decoded.constFind(path);
+        const QImage image =
+            ready != decoded.cend() ? *ready : readPicture(path, LanguagePictures[i].extension + 1);
+        if (!image.isNull())
+            labels[i]->setPixmap(QPixmap::fromImage(image));
     }
     imgTitle->setVisible(true);
 }

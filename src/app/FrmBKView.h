@@ -3,6 +3,9 @@
 #include "catalogue/Catalogue.h"
 #include "settings/Settings.h"
 
+#include <QFuture>
+#include <QHash>
+#include <QImage>
 #include <QWidget>
 
 class QAction;
@@ -208,4 +211,6 @@ private:
 
     QTimer* TimerStart = nullptr;
     QTimer* TimerFilter = nullptr;
+    // The language pictures decoded during the start's pause, by path.
+    QFuture<QHash<QString, QImage>> m_picturePrefetch;
 };

@@ -13,6 +13,7 @@
 #include "support/widgets/ClickLabel.h"
 #include "support/widgets/QvButtonedEdit.h"
 #include "support/widgets/QvComboBox.h"
+#include "support/widgets/WrapLabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -59,6 +60,16 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, const QCol
     auto* widget = named(new QLabel(text, parent), name);
     widget->setTextFormat(Qt::PlainText);
     setTextColour(widget, colour);
+    return widget;
+}
+
+// A label whose text wraps at word boundaries.
+QLabel* wrapLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* widget = named(new TWrapLabel(parent), name);
+    widget->setText(text);
+    widget->setTextFormat(Qt::PlainText);
+    setTextColour(widget, Qt::white);
     return widget;
 }
 
@@ -389,13 +400,12 @@ QWidget* TfrmBKView::createWelcomePage()
     Panel2->setStyleSheet(QStringLiteral("#Panel2 { border: none; border-right: 1px solid white; }"));
     auto* panel2Layout = new QVBoxLayout(Panel2);
     panel2Layout->setContentsMargins(0, 4, 12, 4);
-    QLabel* Label21 = label(Panel2, "Label21",
+    QLabel* Label21 = wrapLabel(Panel2, "Label21",
                             QStringLiteral("You can choose a variety of templates for organizing your tournaments, "
                                            "leagues, trainings and other events by selecting the desired cathegory "
                                            "in the left sidebar. \n\nThe resulting list allows filtering by text, "
                                            "so you can quickly find required templates. \n\nCommonly used "
                                            "templates are available by the large buttons on this welcome page."));
-    Label21->setWordWrap(true);
     Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     panel2Layout->addWidget(Label21);
     panel2Layout->addStretch(1);
@@ -466,8 +476,7 @@ QWidget* TfrmBKView::createWelcomePage()
         QLabel* nameLabel = label(Panel1, nameId.constData(), QString::fromUtf8(name));
         nameLabel->setFont(boldFont(font()));
         // The longer descriptions are wider than the page: they wrap rather than run off its edge.
-        QLabel* descrLabel = label(Panel1, descrId.constData(), QString::fromUtf8(description));
-        descrLabel->setWordWrap(true);
+        QLabel* descrLabel = wrapLabel(Panel1, descrId.constData(), QString::fromUtf8(description));
         formats->addWidget(descrLabel, line, 1, Qt::AlignTop);
         formats->addWidget(nameLabel, line, 0, Qt::AlignTop);
         ++line;
