@@ -1,7 +1,6 @@
 #include "support/widgets/WrapLabel.h"
 
-TWrapLabel::TWrapLabel(QWidget* parent)
-    : QLabel(parent)
+TWrapLabel::TWrapLabel(QWidget* parent) : QLabel(parent)
 {
     setWordWrap(true);
 }
@@ -10,8 +9,7 @@ void TWrapLabel::checkInputs() const
 {
     // Compared at every call rather than tracked: a language file sets text and font through the property
     // system, past any setter this class could hide.
-    if (text() == m_text && font() == m_font && contentsMargins() == m_margins &&
-        maximumWidth() == m_maximumWidth)
+    if (text() == m_text && font() == m_font && contentsMargins() == m_margins && maximumWidth() == m_maximumWidth)
         return;
     m_text = text();
     m_font = font();
