@@ -1,5 +1,6 @@
 // Start-up of the real program (process start to the welcome page with the sample catalogue loaded)
-// against a minimal Qt window that starts and quits, interleaved in every iteration. Reports the ratio.
+// against a minimal Qt window that starts and quits, interleaved in every iteration. Reports the ratio, and
+// the ratio of the program's own work: its time less the start pause, which is a fixed wait by design.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -46,6 +47,9 @@ void BM_StartupVsMinimalWindow(benchmark::State& state)
     state.counters["browser_ms"] = browserTotal / n * 1000;
     state.counters["minimal_ms"] = minimalTotal / n * 1000;
     state.counters["ratio"] = browserTotal / minimalTotal;
+    // The window's start timer waits this long before the language is applied.
+    constexpr double StartPauseSeconds = 0.050;
+    state.counters["ratio_without_pause"] = (browserTotal - n * StartPauseSeconds) / minimalTotal;
 }
 
 } // namespace
