@@ -110,6 +110,15 @@ QString TFileBaseParts::FileBase(const QString& id) const
     return folders % id % u'\\' % id % tail;
 }
 
+QExplicitlySharedDataPointer<const TFileBaseParts> TFileBaseParts::Make(const QString& styleId, const QString& themeId,
+                                                                        const QString& langCode)
+{
+    QExplicitlySharedDataPointer<TFileBaseParts> parts(new TFileBaseParts);
+    parts->folders = styleId % u'\\' % themeId % u'\\';
+    parts->tail = u'-' % langCode % u'-' % styleId % u'-' % themeId;
+    return QExplicitlySharedDataPointer<const TFileBaseParts>(parts.data());
+}
+
 QString TTemplateItem::FileBase() const
 {
     return m_fileBase ? m_fileBase->FileBase(ID) : QString();

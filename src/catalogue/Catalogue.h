@@ -76,6 +76,10 @@ struct TFileBaseParts final : QSharedData
 
     // The FileBase of the entry of template id in this style and theme.
     QString FileBase(const QString& id) const;
+
+    // The parts of the entries of style id styleId and theme id themeId in language langCode.
+    static QExplicitlySharedDataPointer<const TFileBaseParts> Make(const QString& styleId, const QString& themeId,
+                                                                   const QString& langCode);
 };
 
 // One template in one style and one theme. The texts are copies of the loader's per-template, per-style and

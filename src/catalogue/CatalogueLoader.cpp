@@ -11,21 +11,11 @@
 #include <utility>
 #include <vector>
 
+using CatalogueWalk::TIdName;
+using CatalogueWalk::TTemplatesLevel;
 using XmlAccess::TXmlNode;
 
 namespace {
-
-// The loader accepts only elements where it walks; anything else ends the load with this message.
-QString interfaceNotSupported()
-{
-    return QStringLiteral("Interface not supported");
-}
-
-struct TIdName
-{
-    QString id;
-    QString name;
-};
 
 // Case-blind set of names that keeps the first form met, in load order.
 class TFirstFormSet final
@@ -65,7 +55,7 @@ private:
     void startListing(std::vector<QString> ids);
     bool refuse()
     {
-        m_error = interfaceNotSupported();
+        m_error = CatalogueWalk::NotSupportedMessage();
         return false;
     }
     // A file without a root counts as missing, unless it was refused for its size or nesting: that stops the
@@ -97,17 +87,12 @@ bool TLoader::loadIdNames(const QString& fileName, QStringList& lines)
     const TXmlNode* root = document.Root();
     if (!root)
         return refused(document);
-    for (const auto& child : root->Children) {
-        if (!child->IsElement())
-            return refuse();
-        const QString id = XmlAttr(*child, u"id");
-        if (!IsSafePathSegment(id))
-            continue;
-        const QString text = TextContent(*child);
-        if (!text.isEmpty())
-            lines.append(id % u'=' % text);
-    }
-    return true;
+    const TXmlNode* stop = CatalogueWalk::WalkIdNames(
+        *root, [&lines](const TXmlNode&, const QString& id, const QString& name, bool listed) {
+            if (listed)
+                lines.append(id % u'=' % name);
+        });
+    return stop ? refuse() : true;
 }
 
 // The ids of the template elements the walk of loadTemplates reaches, in its order: those it makes items of
@@ -115,21 +100,14 @@ bool TLoader::loadIdNames(const QString& fileName, QStringList& lines)
 std::vector<QString> TLoader::templateIds(const TXmlNode& root) const
 {
     std::vector<QString> ids;
-    for (const auto& kind : root.Children) {
-        if (!kind->IsElement() || XmlAttr(*kind, u"name").isEmpty())
-            continue;
-        for (const auto& group : kind->Children) {
-            for (const auto& sub : group->Children) {
-                for (const auto& tmpl : sub->Children) {
-                    if (!tmpl->IsElement())
-                        continue;
-                    QString id = XmlAttr(*tmpl, u"id");
-                    if (IsSafePathSegment(id))
-                        ids.push_back(std::move(id));
-                }
-            }
+    CatalogueWalk::WalkTemplates(root, [&ids](TTemplatesLevel level, const TXmlNode& element) {
+        if (level == TTemplatesLevel::Template) {
+            QString id = XmlAttr(element, u"id");
+            if (IsSafePathSegment(id))
+                ids.push_back(std::move(id));
         }
-    }
+        return true;
+    });
     return ids;
 }
 
@@ -137,10 +115,7 @@ void TLoader::startListing(std::vector<QString> ids)
 {
     for (const TIdName& style : m_styles) {
         for (const TIdName& theme : m_themes) {
-            QExplicitlySharedDataPointer<TFileBaseParts> parts(new TFileBaseParts);
-            parts->folders = style.id % u'\\' % theme.id % u'\\';
-            parts->tail = u'-' % m_lang % u'-' % style.id % u'-' % theme.id;
-            m_parts.emplace_back(parts.data());
+            m_parts.push_back(TFileBaseParts::Make(style.id, theme.id, m_lang));
         }
     }
     const int threads = m_hooks.serialListing ? 0 : TListingPrefetch::MaxThreads;
@@ -150,21 +125,13 @@ void TLoader::startListing(std::vector<QString> ids)
 
 bool TLoader::loadTemplates()
 {
-    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + QStringLiteral("templates.xml"));
+    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + CatalogueWalk::TemplatesFile);
     const TXmlNode* root = document.Root();
     if (!root)
         return refused(document);
 
-    // A line's id is what names the folders, so a line whose id part is unusable yields no items.
-    const auto splitLines = [](const QStringList& lines, std::vector<TIdName>& out) {
-        for (const QString& line : lines) {
-            TIdName pair{LineId(line), LineDisplayName(line)};
-            if (IsSafePathSegment(pair.id))
-                out.push_back(std::move(pair));
-        }
-    };
-    splitLines(m_cat.StyleList, m_styles);
-    splitLines(m_cat.ThemeList, m_themes);
+    m_styles = CatalogueWalk::FolderIdNames(m_cat.StyleList);
+    m_themes = CatalogueWalk::FolderIdNames(m_cat.ThemeList);
     std::vector<QString> ids = templateIds(*root);
     m_total = int(ids.size());
     startListing(std::move(ids));
@@ -175,36 +142,43 @@ bool TLoader::loadTemplates()
         m_cat.Items.shrink_to_fit();
     });
 
-    for (const auto& kind : root->Children) {
-        if (!kind->IsElement())
-            return refuse();
-        const QString kindName = XmlAttr(*kind, u"name");
-        if (kindName.isEmpty())
-            continue;
-        const QString label = XmlAttr(*kind, u"label");
-        TCatNode* kindNode = m_cat.AddKind(label.isEmpty() ? kindName : label, kindName);
-        for (const auto& group : kind->Children) {
-            if (!group->IsElement())
-                return refuse();
-            const QString groupName = XmlAttr(*group, u"name");
-            TCatNode* groupNode = kindNode->AddChild(groupName, groupName);
-            TFirstFormSet groupKeys;
-            for (const auto& sub : group->Children) {
-                if (!sub->IsElement())
-                    return refuse();
-                const QString subName = XmlAttr(*sub, u"name");
-                if (!subName.isEmpty() && m_tags.insert(subName))
-                    m_cat.TagNames.append(subName);
-                for (const auto& tmpl : sub->Children) {
-                    if (!tmpl->IsElement())
-                        return refuse();
-                    if (!loadTemplate(*tmpl, *groupNode, groupKeys, kindName, groupName, subName))
-                        return false;
-                }
-            }
+    // What the walk has entered so far: the elements above the one it hands over.
+    QString kindName;
+    QString groupName;
+    QString subName;
+    TCatNode* kindNode = nullptr;
+    TCatNode* groupNode = nullptr;
+    TFirstFormSet groupKeys;
+    bool ended = false;
+    const TXmlNode* stop = CatalogueWalk::WalkTemplates(*root, [&](TTemplatesLevel level, const TXmlNode& element) {
+        switch (level) {
+        case TTemplatesLevel::UnnamedKind:
+            return true;
+        case TTemplatesLevel::Kind: {
+            kindName = XmlAttr(element, u"name");
+            const QString label = XmlAttr(element, u"label");
+            kindNode = m_cat.AddKind(label.isEmpty() ? kindName : label, kindName);
+            return true;
         }
-    }
-    return true;
+        case TTemplatesLevel::Group:
+            groupName = XmlAttr(element, u"name");
+            groupNode = kindNode->AddChild(groupName, groupName);
+            groupKeys = TFirstFormSet();
+            return true;
+        case TTemplatesLevel::SubGroup:
+            subName = XmlAttr(element, u"name");
+            if (!subName.isEmpty() && m_tags.insert(subName))
+                m_cat.TagNames.append(subName);
+            return true;
+        case TTemplatesLevel::Template:
+            ended = !loadTemplate(element, *groupNode, groupKeys, kindName, groupName, subName);
+            return !ended;
+        }
+        return true;
+    });
+    if (stop)
+        return refuse();
+    return !ended;
 }
 
 bool TLoader::loadTemplate(const TXmlNode& element, TCatNode& groupNode, TFirstFormSet& groupKeys,
@@ -276,8 +250,9 @@ TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, con
     TLoadResult result;
     TLoader loader(catalogue, dataDir, langCode, hooks);
     try {
-        result.ok = loader.loadIdNames(QStringLiteral("styles.xml"), catalogue.StyleList) &&
-                    loader.loadIdNames(QStringLiteral("themes.xml"), catalogue.ThemeList) && loader.loadTemplates();
+        result.ok = loader.loadIdNames(CatalogueWalk::StylesFile.toString(), catalogue.StyleList) &&
+                    loader.loadIdNames(CatalogueWalk::ThemesFile.toString(), catalogue.ThemeList) &&
+                    loader.loadTemplates();
         result.cancelled = loader.m_cancelled;
         if (result.ok && hooks.loadFavourites)
             hooks.loadFavourites(catalogue);
@@ -290,6 +265,78 @@ TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, con
     }
     return result;
 }
+
+namespace CatalogueWalk {
+
+QString NotSupportedMessage()
+{
+    return QStringLiteral("Interface not supported");
+}
+
+// The load accepts only elements where it walks; any other node ends it.
+const TXmlNode* WalkIdNames(
+    const TXmlNode& root,
+    const std::function<void(const TXmlNode& element, const QString& id, const QString& name, bool listed)>& visit)
+{
+    for (const auto& child : root.Children) {
+        if (!child->IsElement())
+            return child.get();
+        const QString id = XmlAttr(*child, u"id");
+        const bool usableId = IsSafePathSegment(id);
+        const QString name = usableId ? TextContent(*child) : QString();
+        visit(*child, id, name, usableId && !name.isEmpty());
+    }
+    return nullptr;
+}
+
+const TXmlNode* WalkTemplates(const TXmlNode& root,
+                              const std::function<bool(TTemplatesLevel level, const TXmlNode& element)>& visit)
+{
+    for (const auto& kind : root.Children) {
+        if (!kind->IsElement())
+            return kind.get();
+        if (XmlAttr(*kind, u"name").isEmpty()) {
+            if (!visit(TTemplatesLevel::UnnamedKind, *kind))
+                return nullptr;
+            continue;
+        }
+        if (!visit(TTemplatesLevel::Kind, *kind))
+            return nullptr;
+        for (const auto& group : kind->Children) {
+            if (!group->IsElement())
+                return group.get();
+            if (!visit(TTemplatesLevel::Group, *group))
+                return nullptr;
+            for (const auto& sub : group->Children) {
+                if (!sub->IsElement())
+                    return sub.get();
+                if (!visit(TTemplatesLevel::SubGroup, *sub))
+                    return nullptr;
+                for (const auto& tmpl : sub->Children) {
+                    if (!tmpl->IsElement())
+                        return tmpl.get();
+                    if (!visit(TTemplatesLevel::Template, *tmpl))
+                        return nullptr;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<TIdName> FolderIdNames(const QStringList& lines)
+{
+    // A line's id is what names the folders, so a line whose id part is unusable yields no items.
+    std::vector<TIdName> out;
+    for (const QString& line : lines) {
+        TIdName pair{LineId(line), LineDisplayName(line)};
+        if (IsSafePathSegment(pair.id))
+            out.push_back(std::move(pair));
+    }
+    return out;
+}
+
+} // namespace CatalogueWalk
 
 bool IsSafePathSegment(const QString& id)
 {

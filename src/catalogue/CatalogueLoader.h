@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // Reads styles.xml, themes.xml and templates.xml of a data folder into a TCatalogue.
 struct TLoadHooks
@@ -42,6 +43,53 @@ TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, con
 
 // An id that could lead a path out of the data folder (separators, "." or "..", blank, NUL) counts as empty.
 bool IsSafePathSegment(const QString& id);
+
+namespace XmlAccess {
+struct TXmlNode;
+}
+
+// How the load reads the catalogue files: the loader walks them with these, and so does a tool that must see
+// a file exactly as the load does.
+namespace CatalogueWalk {
+
+// The catalogue files of a data folder, read in this order.
+inline constexpr QStringView StylesFile = u"styles.xml";
+inline constexpr QStringView ThemesFile = u"themes.xml";
+inline constexpr QStringView TemplatesFile = u"templates.xml";
+
+// The message the load stops with at a node it does not accept.
+QString NotSupportedMessage();
+
+// Calls visit with each child element of the root of styles.xml or themes.xml, its id, and its display name
+// (the text content, read only when the id can name a folder); listed tells whether the load makes a line of
+// it: id and display name are both usable. Returns the node the load stops at with NotSupportedMessage() (the
+// first child that is not an element), nullptr when it reads every child.
+const XmlAccess::TXmlNode* WalkIdNames(const XmlAccess::TXmlNode& root,
+                                       const std::function<void(const XmlAccess::TXmlNode& element, const QString& id,
+                                                                const QString& name, bool listed)>& visit);
+
+enum class TTemplatesLevel { UnnamedKind, Kind, Group, SubGroup, Template };
+
+// Calls visit with the elements of templates.xml the load reads, in document order: every depth-1 element (a
+// kind; one without a "name" comes as UnnamedKind and its content is skipped) and, below the named kinds, the
+// elements of depths 2 to 4. visit returns false to end the walk. Returns the node the load stops at with
+// NotSupportedMessage() (the first node of the walk that is not an element), nullptr when the walk reached
+// the end or visit ended it.
+const XmlAccess::TXmlNode*
+WalkTemplates(const XmlAccess::TXmlNode& root,
+              const std::function<bool(TTemplatesLevel level, const XmlAccess::TXmlNode& element)>& visit);
+
+struct TIdName
+{
+    QString id;
+    QString name;
+};
+
+// The style (or theme) lines whose id can name a folder, split at the first "=": what the load combines, in
+// list order. An id written with "=" in styles.xml is cut there.
+std::vector<TIdName> FolderIdNames(const QStringList& lines);
+
+} // namespace CatalogueWalk
 
 // The About statistics: the format (str_stats, escapes already converted) filled in its argument order.
 QString FormatStatsText(const QString& format, const QString& caption, const QString& released, const QString& version,

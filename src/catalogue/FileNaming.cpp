@@ -21,55 +21,45 @@ using namespace CatalogueCodes;
 
 namespace {
 
-constexpr bool isSeriesFormat(int format)
-{
-    return format == 1 || format == 2; // eps, svg
-}
-
 // The code tables as bytes, for matching listed file names without decoding them.
 constexpr std::array<std::string_view, PaperCount> PaperBytes = {"A3", "A4", "A5", "Letter", "Legal", ""};
 constexpr std::array<std::string_view, FormatCount> ExtBytes = {"pdf", "eps", "svg", "doc", "ppt", "odg", "odt", "odp"};
+constexpr std::string_view LandscapeBytes = "-L";
+constexpr std::string_view ThumbnailExtBytes = "gif";
+
+bool sameBytes(std::string_view a, std::string_view b, bool caseBlind)
+{
+    if (a.size() != b.size())
+        return false;
+    if (!caseBlind)
+        return a == b;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; };
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// Takes word off the front of text when it is there.
+bool take(std::string_view& text, std::string_view word, bool caseBlind)
+{
+    if (text.size() < word.size() || !sameBytes(text.substr(0, word.size()), word, caseBlind))
+        return false;
+    text.remove_prefix(word.size());
+    return true;
+}
+
+// The part of text up to the next separator of the naming rule, for telling which part is at fault.
+std::string_view token(std::string_view text)
+{
+    return text.substr(0, std::min(text.find_first_of("-#."), text.size()));
+}
 
 // The slot a file name answers, given the part after the base name; -1 when it is no probed name.
-// Probed names are base + ("-" paper ["-L"] | "") + ("." ext | "#1." ext | "#01." ext), the page forms for
-// eps and svg only; the screen size (no paper part) answers its portrait slot.
 int parseVariant(std::string_view rest)
 {
-    int paper = ScreenPaper;
-    int orient = 0;
-    if (!rest.empty() && rest.front() == '-') {
-        rest.remove_prefix(1);
-        paper = -1;
-        for (int p = 0; p < ScreenPaper; ++p) {
-            if (rest.starts_with(PaperBytes[p])) {
-                paper = p;
-                rest.remove_prefix(PaperBytes[p].size());
-                break;
-            }
-        }
-        if (paper < 0)
-            return -1;
-        if (rest.starts_with("-L")) {
-            orient = 1;
-            rest.remove_prefix(2);
-        }
-    }
-    bool series = false;
-    if (rest.starts_with("#1.")) {
-        series = true;
-        rest.remove_prefix(2);
-    } else if (rest.starts_with("#01.")) {
-        series = true;
-        rest.remove_prefix(3);
-    }
-    if (!rest.starts_with('.'))
-        return -1;
-    rest.remove_prefix(1);
-    for (int f = 0; f < FormatCount; ++f) {
-        if (rest == ExtBytes[f])
-            return series == isSeriesFormat(f) ? AvailIndex(orient, paper, f) : -1;
-    }
-    return -1;
+    return AvailabilitySlot(ParseNameTail(rest, TNameKind::TemplateFile));
 }
 
 // Whether a listed entry is a regular file, as an existence test following links would tell.
@@ -85,25 +75,6 @@ bool isRegularFile(DIR* dir, const dirent* entry)
     {
     };
     return fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
-// The screen size has one name for both orientations: mirror its answers and count them once.
-int finishAvailability(TAvailFlags& avail)
-{
-    int count = 0;
-    for (int o = 0; o < OrientCount; ++o) {
-        for (int p = 0; p < PaperCount; ++p) {
-            for (int f = 0; f < FormatCount; ++f) {
-                if (o == 1 && p == ScreenPaper) {
-                    avail.set(AvailIndex(1, p, f), avail.test(AvailIndex(0, p, f)));
-                    continue;
-                }
-                if (avail.test(AvailIndex(o, p, f)))
-                    ++count;
-            }
-        }
-    }
-    return count;
 }
 
 bool fileExists(const QString& path)
@@ -126,7 +97,7 @@ TAvailFlags probeFlags(const QString& base)
             const QString stem = p == ScreenPaper ? base : QString(base % u'-' % PaperNames[p] % OrientMarks[o]);
             for (int f = 0; f < FormatCount; ++f) {
                 bool exists;
-                if (isSeriesFormat(f))
+                if (IsPageSeriesFormat(f))
                     exists = fileExists(stem % u"#1." % FormatExts[f]) || fileExists(stem % u"#01." % FormatExts[f]);
                 else
                     exists = fileExists(stem % u'.' % FormatExts[f]);
@@ -145,6 +116,90 @@ bool isAbsence(int error)
 }
 
 } // namespace
+
+bool IsPageSeriesFormat(int format)
+{
+    return format == 1 || format == 2; // eps, svg
+}
+
+TNameTail ParseNameTail(std::string_view tail, TNameKind kind, bool caseBlind)
+{
+    TNameTail parts;
+    const auto fault = [&parts](TNameTail::TFault what, std::string_view text) {
+        parts.fault = what;
+        parts.faultText = text;
+        return parts;
+    };
+    std::string_view rest = tail;
+    if (rest.starts_with('-')) {
+        std::string_view code = rest.substr(1);
+        for (int p = 0; p < ScreenPaper; ++p) {
+            if (take(code, PaperBytes[p], caseBlind)) {
+                parts.paper = p;
+                rest = code;
+                break;
+            }
+        }
+        if (parts.paper == ScreenPaper) {
+            // "-L" alone: a thumbnail without paper code, in landscape.
+            const std::string_view mark = LandscapeBytes.substr(1);
+            if (kind != TNameKind::Thumbnail || token(code).size() != mark.size() || !take(code, mark, caseBlind))
+                return fault(TNameTail::TFault::Paper, token(code));
+            parts.orient = 1;
+            rest = code;
+        } else if (take(rest, LandscapeBytes, caseBlind)) {
+            parts.orient = 1;
+        }
+    }
+    if (rest.starts_with('#')) {
+        const size_t digits = std::min(rest.find_first_not_of("0123456789", 1), rest.size()) - 1;
+        if (digits == 0)
+            return fault(TNameTail::TFault::Page, rest.substr(0, std::min(rest.find('.'), rest.size())));
+        parts.page = rest.substr(1, digits);
+        rest.remove_prefix(1 + digits);
+    }
+    if (!rest.starts_with('.'))
+        return fault(TNameTail::TFault::Text, rest.substr(0, std::min(rest.find('.'), rest.size())));
+    rest.remove_prefix(1);
+    if (kind == TNameKind::Thumbnail)
+        return sameBytes(rest, ThumbnailExtBytes, caseBlind) ? parts : fault(TNameTail::TFault::Extension, rest);
+    for (int f = 0; f < FormatCount; ++f) {
+        if (sameBytes(rest, ExtBytes[f], caseBlind)) {
+            parts.format = f;
+            return parts;
+        }
+    }
+    return fault(TNameTail::TFault::Extension, rest);
+}
+
+int AvailabilitySlot(const TNameTail& tail)
+{
+    if (tail.fault != TNameTail::TFault::None || tail.format < 0)
+        return -1;
+    // The probe asks for "#1." and then "#01." of a series, and for no page part otherwise.
+    const bool pageFound = tail.page == "1" || tail.page == "01";
+    if (IsPageSeriesFormat(tail.format) ? !pageFound : !tail.page.empty())
+        return -1;
+    return AvailIndex(tail.orient, tail.paper, tail.format);
+}
+
+int CountVariants(TAvailFlags& avail)
+{
+    int count = 0;
+    for (int o = 0; o < OrientCount; ++o) {
+        for (int p = 0; p < PaperCount; ++p) {
+            for (int f = 0; f < FormatCount; ++f) {
+                if (o == 1 && p == ScreenPaper) {
+                    avail.set(AvailIndex(1, p, f), avail.test(AvailIndex(0, p, f)));
+                    continue;
+                }
+                if (avail.test(AvailIndex(o, p, f)))
+                    ++count;
+            }
+        }
+    }
+    return count;
+}
 
 QString ThumbPath(const QString& fileBase, const QString& id)
 {
@@ -187,7 +242,7 @@ TAvailScan ScanTemplateFolder(const QString& dataDir, const QString& fileBase)
             scan.avail.set(slot, true);
     }
     closedir(dir);
-    scan.count = finishAvailability(scan.avail);
+    scan.count = CountVariants(scan.avail);
     return scan;
 }
 
@@ -212,7 +267,7 @@ TAvailScan ScanTemplateFolderByProbe(const QString& dataDir, const QString& file
     closedir(dir);
     scan.folderFound = true;
     scan.avail = probeFlags(base);
-    scan.count = finishAvailability(scan.avail);
+    scan.count = CountVariants(scan.avail);
     return scan;
 }
 
@@ -232,7 +287,7 @@ int CheckAvailabilityByProbe(const QString& dataDir, TTemplateItem& item)
 {
     TAvailScan scan;
     scan.avail = probeFlags(dataDir + FileUtils::NativePath(item.FileBase()));
-    scan.count = finishAvailability(scan.avail);
+    scan.count = CountVariants(scan.avail);
     applyScan(item, scan);
     return scan.count;
 }
@@ -245,21 +300,27 @@ void EnsureAvailability(const QString& dataDir, TTemplateItem& item)
 
 TPreview FindPreview(const QString& dataDir, const TTemplateItem& item, int paper, bool landscape)
 {
+    const QString thumbs = dataDir + FileUtils::NativePath(ThumbPath(item.FileBase(), item.ID));
+    return FindPreviewBy(thumbs, paper, landscape, fileExists);
+}
+
+TPreview FindPreviewBy(const QString& thumbStem, int paper, bool landscape,
+                       const std::function<bool(const QString& path)>& exists)
+{
     if (paper < 0 || paper >= PaperCount)
         paper = DefaultPaper;
-    const QString thumbs = dataDir + FileUtils::NativePath(ThumbPath(item.FileBase(), item.ID));
-    const QString landscapeMark = landscape ? QStringLiteral("-L") : QString();
+    const QStringView landscapeMark = landscape ? OrientMarks[1] : OrientMarks[0];
     // Screen thumbnails carry the landscape mark whatever the orientation.
-    const QString sized = paper == ScreenPaper ? QString(thumbs + QStringLiteral("-L"))
-                                               : QString(thumbs % u'-' % PaperNames[paper] % landscapeMark);
-    const QString generic = thumbs + landscapeMark;
+    const QString sized = paper == ScreenPaper ? QString(thumbStem + OrientMarks[1])
+                                               : QString(thumbStem % u'-' % PaperNames[paper] % landscapeMark);
+    const QString generic = thumbStem + landscapeMark;
     for (const QString& stem : {sized, generic}) {
-        const QString single = stem + QStringLiteral(".gif");
-        if (fileExists(single))
+        const QString single = stem + ThumbnailExtension;
+        if (exists(single))
             return {TPreviewKind::Single, single};
         const QString prefix = stem + QLatin1Char('#');
-        for (const QStringView first : {u"1.gif", u"01.gif", u"001.gif"}) {
-            if (fileExists(prefix + first))
+        for (const QStringView first : {u"1", u"01", u"001"}) {
+            if (exists(prefix % first % ThumbnailExtension))
                 return {TPreviewKind::Series, prefix};
         }
     }
@@ -271,9 +332,14 @@ QStringList ListPages(const QString& seriesPrefix)
     const qsizetype cut =
         std::max(seriesPrefix.lastIndexOf(QLatin1Char('/')), seriesPrefix.lastIndexOf(QDir::separator())) + 1;
     QStringList pages;
-    FileUtils::FindFiles(seriesPrefix.left(cut), pages, seriesPrefix.mid(cut) + QStringLiteral("*.gif"));
+    FileUtils::FindFiles(seriesPrefix.left(cut), pages, SeriesPageMask(seriesPrefix.mid(cut)));
     TextSearch::SortCaseBlind(pages);
     return pages;
+}
+
+QString SeriesPageMask(const QString& seriesPrefixName)
+{
+    return seriesPrefixName % u'*' % ThumbnailExtension;
 }
 
 QString PageSuffix(const QString& formatName, bool pagesShown, int position, int maximum)

@@ -5,53 +5,89 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <limits>
 
 namespace XmlAccess {
 
 namespace {
 
-std::unique_ptr<TXmlNode> makeNode(TXmlNodeKind kind, const QString& name = {}, const QString& value = {})
+struct TPosition
+{
+    qint32 line = 0;
+    qint32 column = 0;
+};
+
+qint32 clampedPosition(qint64 value)
+{
+    return qint32(std::min<qint64>(value, std::numeric_limits<qint32>::max()));
+}
+
+std::unique_ptr<TXmlNode> makeNode(TXmlNodeKind kind, TPosition at, const QString& name = {}, const QString& value = {})
 {
     auto node = std::make_unique<TXmlNode>();
     node->Kind = kind;
+    node->Line = at.line;
+    node->Column = at.column;
     node->Name = name;
     node->Value = value;
     return node;
 }
 
-// Reads the whole document; nullptr on any parse error or document type declaration, and on nesting
-// beyond MaxDepth, which also sets tooDeep.
-std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader, bool& tooDeep)
+// Reads the whole document; nullptr on any parse error, document type declaration or nesting beyond
+// MaxDepth, with fault saying which and where.
+std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader, TXmlFaultInfo& fault)
 {
     std::unique_ptr<TXmlNode> root;
     std::vector<TXmlNode*> open; // the elements enclosing the current position
     // Adjacent character tokens form one text node; white space is dropped only when the whole run is blank.
     QString pendingText;
+    TPosition pendingAt;
 
     const auto flushText = [&]() {
         if (!pendingText.isEmpty() && !open.empty()) {
             const bool blank = std::all_of(pendingText.cbegin(), pendingText.cend(),
                                            [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
             if (!blank)
-                open.back()->Children.push_back(makeNode(TXmlNodeKind::Text, {}, pendingText));
+                open.back()->Children.push_back(makeNode(TXmlNodeKind::Text, pendingAt, {}, pendingText));
         }
         pendingText.clear();
     };
+    const auto refuse = [&fault](TXmlFault kind, TPosition at, const QString& text) {
+        fault = TXmlFaultInfo{kind, at.line, at.column, text};
+        return nullptr;
+    };
 
+    // Character data ends where markup begins, and the reader has taken that "<" already when it reports it.
+    bool afterText = false;
     while (!reader.atEnd()) {
+        // A token starts where the previous one ended; the reader counts columns from 0.
+        const TPosition at{clampedPosition(reader.lineNumber()),
+                           clampedPosition(reader.columnNumber() + (afterText ? 0 : 1))};
         const QXmlStreamReader::TokenType token = reader.readNext();
+        afterText = token == QXmlStreamReader::Characters && !reader.isCDATA();
         if (token != QXmlStreamReader::Characters || reader.isCDATA())
             flushText();
         switch (token) {
-        case QXmlStreamReader::DTD:
-            // Refused before any entity declared in it can be referenced, so an entity bomb costs nothing.
-            return nullptr;
-        case QXmlStreamReader::StartElement: {
-            if (open.size() >= size_t(MaxDepth)) {
-                tooDeep = true;
-                return nullptr;
+        case QXmlStreamReader::DTD: {
+            // The declaration's text starts with the white space before it.
+            TPosition start = at;
+            for (const QChar c : reader.text()) {
+                if (c == u'\n') {
+                    ++start.line;
+                    start.column = 1;
+                } else if (c.isSpace()) {
+                    ++start.column;
+                } else {
+                    break;
+                }
             }
-            auto element = makeNode(TXmlNodeKind::Element, reader.name().toString());
+            // Refused before any entity declared in it can be referenced, so an entity bomb costs nothing.
+            return refuse(TXmlFault::DocumentType, start, QStringLiteral("document type declaration"));
+        }
+        case QXmlStreamReader::StartElement: {
+            if (open.size() >= size_t(MaxDepth))
+                return refuse(TXmlFault::Refused, at, QString());
+            auto element = makeNode(TXmlNodeKind::Element, at, reader.name().toString());
             const QXmlStreamAttributes attributes = reader.attributes();
             element->Attrs.reserve(attributes.size());
             for (const QXmlStreamAttribute& attribute : attributes)
@@ -72,30 +108,35 @@ std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader, bool& tooDeep)
             // Outside the root element only white space is well-formed, and it is not part of the tree.
             if (open.empty())
                 break;
-            if (reader.isCDATA())
-                open.back()->Children.push_back(makeNode(TXmlNodeKind::CData, {}, reader.text().toString()));
-            else
+            if (reader.isCDATA()) {
+                open.back()->Children.push_back(makeNode(TXmlNodeKind::CData, at, {}, reader.text().toString()));
+            } else {
+                if (pendingText.isEmpty())
+                    pendingAt = at;
                 pendingText += reader.text();
+            }
             break;
         case QXmlStreamReader::Comment:
             if (!open.empty())
-                open.back()->Children.push_back(makeNode(TXmlNodeKind::Comment, {}, reader.text().toString()));
+                open.back()->Children.push_back(makeNode(TXmlNodeKind::Comment, at, {}, reader.text().toString()));
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (!open.empty())
-                open.back()->Children.push_back(makeNode(TXmlNodeKind::ProcessingInstruction,
+                open.back()->Children.push_back(makeNode(TXmlNodeKind::ProcessingInstruction, at,
                                                          reader.processingInstructionTarget().toString(),
                                                          reader.processingInstructionData().toString()));
             break;
         case QXmlStreamReader::EntityReference:
             // Only entities declared in a document type declaration end up here, and those are refused above.
-            return nullptr;
+            return refuse(TXmlFault::DocumentType, at, QStringLiteral("entity declared in a document type"));
         default:
             break;
         }
     }
     if (reader.hasError())
-        return nullptr;
+        return refuse(TXmlFault::NotWellFormed,
+                      {clampedPosition(reader.lineNumber()), clampedPosition(reader.columnNumber() + 1)},
+                      reader.errorString());
     return root;
 }
 
@@ -125,14 +166,20 @@ TXmlDocument LoadXmlDocument(const QString& path)
     // as the catalogue rules want. Only a refusal of our own is worth telling.
     if (status == FileUtils::TReadStatus::TooLarge)
         document.m_error = error;
-    if (status != FileUtils::TReadStatus::Read)
+    if (status != FileUtils::TReadStatus::Read) {
+        const TXmlFault fault = status == FileUtils::TReadStatus::Missing    ? TXmlFault::Missing
+                                : status == FileUtils::TReadStatus::TooLarge ? TXmlFault::Refused
+                                                                             : TXmlFault::Unreadable;
+        document.m_fault = TXmlFaultInfo{fault, 0, 0, error};
         return document;
+    }
     QXmlStreamReader reader(data);
     reader.setNamespaceProcessing(false);
-    bool tooDeep = false;
-    document.m_root = parse(reader, tooDeep);
-    if (tooDeep)
+    document.m_root = parse(reader, document.m_fault);
+    if (document.m_fault.fault == TXmlFault::Refused) {
         document.m_error = QStringLiteral("\"%1\" nests elements more than %2 levels deep").arg(path).arg(MaxDepth);
+        document.m_fault.text = document.m_error;
+    }
     return document;
 }
 

@@ -26,6 +26,9 @@ struct TXmlNode
     ~TXmlNode();
 
     TXmlNodeKind Kind = TXmlNodeKind::Element;
+    // Where the node starts in its file (both counted from 1), so that a report can point at it.
+    qint32 Line = 0;
+    qint32 Column = 0;
     QString Name;                                   // element name or processing-instruction target
     QString Value;                                  // character data of Text and CData, text of a Comment
     std::vector<std::pair<QString, QString>> Attrs; // elements only, in document order
@@ -34,19 +37,32 @@ struct TXmlNode
     bool IsElement() const { return Kind == TXmlNodeKind::Element; }
 };
 
+// Why a document has no root. The loader tells only the refusals (Error()) from the rest; a tool that checks
+// catalogue files reports each, with the place where the parser gave up.
+enum class TXmlFault { None, Missing, Unreadable, NotWellFormed, DocumentType, Refused };
+struct TXmlFaultInfo
+{
+    TXmlFault fault = TXmlFault::None;
+    qint32 line = 0; // counted from 1; 0 when the file was not parsed
+    qint32 column = 0;
+    QString text; // the reader's or the parser's reason
+};
+
 // A parsed file. A missing file, anything but a regular file, a file that cannot be read, a parse error or a
 // document type declaration leave it without a root and without an error. A file refused for its size or
-// its depth of nesting is left without a root too, and Error() says why.
+// its depth of nesting is left without a root too, and Error() says why. Fault() says why for every case.
 class TXmlDocument final
 {
 public:
     const TXmlNode* Root() const { return m_root.get(); }
     const QString& Error() const { return m_error; }
+    const TXmlFaultInfo& Fault() const { return m_fault; }
 
 private:
     friend TXmlDocument LoadXmlDocument(const QString& path);
     std::unique_ptr<TXmlNode> m_root;
     QString m_error;
+    TXmlFaultInfo m_fault;
 };
 
 TXmlDocument LoadXmlDocument(const QString& path);

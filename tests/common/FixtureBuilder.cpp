@@ -30,6 +30,14 @@ QString TFixtureBuilder::writeFile(const QString& relativePath, const QByteArray
     return path;
 }
 
+QString TFixtureBuilder::makeFolder(const QString& relativePath)
+{
+    QString path = programDir() + relativePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QDir().mkpath(path);
+    return path;
+}
+
 static QByteArray idNamesXml(const TFixtureBuilder::IdNames& list, const char* element)
 {
     QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n";

@@ -20,6 +20,8 @@ public:
 
     // Writes a file below the program folder, creating its folders.
     QString writeFile(const QString& relativePath, const QByteArray& content = {});
+    // Creates a folder (and those above it) below the program folder; returns its full path.
+    QString makeFolder(const QString& relativePath);
 
     using IdNames = QList<QPair<QString, QString>>;
     void writeStyles(const IdNames& styles, const QString& lang = QStringLiteral("EN"));

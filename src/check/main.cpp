@@ -1,0 +1,131 @@
+#include "check/CatalogueCheck.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+
+#include <unistd.h>
+
+using namespace CatalogueCheck;
+
+namespace {
+
+enum TExit { Clean = 0, Errors = 1, BadUsage = 2 };
+
+void print(FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+QString description()
+{
+    QString text = QStringLiteral(
+        "Checks the catalogue of each DATA_FOLDER (a language folder such as EN, with styles.xml, themes.xml,\n"
+        "templates.xml, the template folders and res/Langs/) the way brackora reads it, and reports what the\n"
+        "load stops at or skips, files no entry can reach, page series and thumbnails that do not fit, and\n"
+        "language texts one language has and another lacks. Without DATA_FOLDER it checks every data folder\n"
+        "beside the program.\n\n"
+        "Exit status: 0 no error, 1 errors found, 2 bad usage.\n\nFindings:\n");
+    for (const TFindingKind& kind : FindingKinds())
+        text += QStringLiteral("  %1 %2  %3\n")
+                    .arg(kind.severity == TSeverity::Error ? QStringLiteral("error  ") : QStringLiteral("warning"),
+                         QString::fromLatin1(kind.name).leftJustified(26), QString::fromLatin1(kind.meaning));
+    return text;
+}
+
+// One line on the terminal, rewritten in place; nothing when standard error goes elsewhere.
+class TProgressLine final
+{
+public:
+    TProgressLine() : m_shown(::isatty(STDERR_FILENO) == 1) {}
+    ~TProgressLine() { clear(); }
+
+    void show(const QString& folder, qint64 done, qint64 total)
+    {
+        if (!m_shown)
+            return;
+        print(stderr, QStringLiteral("\r\x1b[K%1: %2/%3 template folders").arg(folder).arg(done).arg(total));
+        std::fflush(stderr);
+        m_dirty = true;
+    }
+    void clear()
+    {
+        if (m_dirty)
+            print(stderr, QStringLiteral("\r\x1b[K"));
+        m_dirty = false;
+    }
+
+private:
+    bool m_shown;
+    bool m_dirty = false;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brackora-check"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRACKORA_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description());
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Writes the report as one JSON document."));
+    parser.addOption(json);
+    parser.addPositionalArgument(QStringLiteral("DATA_FOLDER"),
+                                 QStringLiteral("A data folder to check (default: those beside the program)."),
+                                 QStringLiteral("[DATA_FOLDER...]"));
+    if (!parser.parse(QCoreApplication::arguments())) {
+        print(stderr, QStringLiteral("brackora-check: %1\n").arg(parser.errorText()));
+        return BadUsage;
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(Clean);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+
+    QStringList folders = parser.positionalArguments();
+    for (const QString& folder : std::as_const(folders)) {
+        if (!QFileInfo(folder).isDir()) {
+            print(stderr, QStringLiteral("brackora-check: no such folder: %1\n").arg(folder));
+            return BadUsage;
+        }
+    }
+    if (folders.isEmpty()) {
+        folders = DefaultDataFolders(QCoreApplication::applicationDirPath());
+        if (folders.isEmpty()) {
+            print(stderr, QStringLiteral("brackora-check: no data folder beside %1; name one\n")
+                              .arg(QCoreApplication::applicationDirPath()));
+            return BadUsage;
+        }
+    }
+
+    TCheckResult result;
+    try {
+        TProgressLine progress;
+        TCheckOptions options;
+        options.progress = [&progress](const QString& folder, qint64 done, qint64 total) {
+            progress.show(folder, done, total);
+        };
+        result = CheckDataFolders(folders, options);
+    } catch (const std::exception& e) {
+        print(stderr,
+              QStringLiteral("brackora-check: the check broke off: %1\n").arg(QString::fromLocal8Bit(e.what())));
+        return BadUsage;
+    }
+
+    if (parser.isSet(json)) {
+        const QByteArray report = ToJson(result);
+        std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
+    } else {
+        for (const TFinding& finding : result.findings)
+            print(stdout, FormatFinding(finding) + u'\n');
+        print(stdout, FormatSummary(result) + u'\n');
+    }
+    return result.errors() > 0 ? Errors : Clean;
+}

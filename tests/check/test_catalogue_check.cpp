@@ -1,0 +1,227 @@
+#include "catalogue/CatalogueLoader.h"
+#include "check/CatalogueCheck.h"
+
+#include "CheckFixtures.h"
+#include "FixtureBuilder.h"
+
+#include <QSet>
+#include <QTest>
+
+#include <algorithm>
+#include <iterator>
+
+using namespace CatalogueCheck;
+
+namespace {
+
+struct TExpected
+{
+    const char* code;
+    const char* file; // below the program folder
+    int line;
+    int column;
+    const char* fragment; // of the text
+};
+
+// Every defect of CheckFixtures::WriteBrokenCatalogue, where it is reported.
+const TExpected BrokenFindings[] = {
+    // What the load stops at or takes as missing.
+    {"xml-not-well-formed", "CS/styles.xml", 3, 34, "tag mismatch"},
+    {"xml-doctype", "CS/themes.xml", 2, 1, "document type declaration"},
+    {"xml-unsupported-node", "CS/templates.xml", 7, 9, "a comment"},
+    {"catalogue-file-missing", "DE/templates.xml", 0, 0, "templates.xml is missing"},
+    {"catalogue-file-unreadable", "DE/themes.xml", 0, 0, "not a regular file"},
+    {"no-styles", "DE/styles.xml", 0, 0, "no usable style"},
+    // Identifiers the load skips, cuts or doubles.
+    {"id-skipped", "EN/styles.xml", 6, 3, "\"a/b\" holds a path separator"},
+    {"id-skipped", "EN/themes.xml", 5, 3, "is blank"},
+    {"id-skipped", "EN/templates.xml", 9, 9, "\"../x\" holds a path separator"},
+    {"name-missing", "EN/styles.xml", 7, 3, "\"s3\" has no display name"},
+    {"id-with-equals", "EN/styles.xml", 8, 3, "reads it as \"x\""},
+    {"kind-skipped", "EN/templates.xml", 13, 3, "\"Nameless\""},
+    {"duplicate-style-id", "EN/styles.xml", 5, 3, "first at line 3"},
+    {"duplicate-theme-id", "EN/themes.xml", 6, 3, "first at line 3"},
+    {"duplicate-template-id", "EN/templates.xml", 8, 9, "first at line 6"},
+    // Templates, styles and themes without files.
+    {"template-without-files", "EN/templates.xml", 7, 9, "\"101\""},
+    {"style-folder-missing", "EN/styles.xml", 4, 3, "s2/"},
+    {"theme-folder-missing", "EN/themes.xml", 4, 3, "\"t2\""},
+    // Files and folders no entry reaches.
+    {"unreachable-file", "EN/s1/t1/100/100-EN-s1-t1-B5.pdf", 0, 0, "unknown paper code \"B5\""},
+    {"unreachable-file", "EN/s1/t1/100/100-EN-s1-t1-a4.odt", 0, 0, "letter case"},
+    {"unreachable-file", "EN/s1/t1/100/100-CS-s1-t1-A4.pdf", 0, 0, "language code CS"},
+    {"unreachable-file", "EN/s1/t1/100/100-EN-s1-t1-A4.docx", 0, 0, "unknown format extension \"docx\""},
+    {"unreachable-file", "EN/s1/t1/100/100-EN-s1-t1-A4#1.pdf", 0, 0, "only EPS and SVG"},
+    {"unreachable-file", "EN/s1/t1/100/_thumbs/100-EN-s1-t1-A4.png", 0, 0, "GIF pictures"},
+    {"unreachable-file", "EN/s1/stray.txt", 0, 0, "style folder"},
+    {"unreachable-folder", "EN/s1/t1/100/old/", 0, 0, "template folder holds only"},
+    {"unreachable-folder", "EN/s1/t1/999/", 0, 0, "no template has the id \"999\""},
+    {"unreachable-folder", "EN/zz/", 0, 0, "no style has the id \"zz\""},
+    // Page series.
+    {"page-series-gap", "EN/s1/t1/100/100-EN-s1-t1-A4#4.eps", 0, 0, "page 3"},
+    {"page-series-mixed", "EN/s1/t1/100/100-EN-s1-t1-A4#02.svg", 0, 0, "#02 beside #1"},
+    {"page-series-numbering", "EN/s1/t1/100/100-EN-s1-t1-A4-L#001.eps", 0, 0, "#001"},
+    // Thumbnails.
+    {"thumbnail-missing", "EN/s1/t1/100/", 0, 0, "for A4 landscape:"},
+    {"thumbnail-not-gif", "EN/s1/t1/100/_thumbs/100-EN-s1-t1-A3.gif", 0, 0, "not a GIF picture"},
+    {"thumbnail-series-mismatch", "EN/s1/t1/100/_thumbs/100-EN-s1-t1-A5#1.gif", 0, 0, "1 page, the file series EPS 2"},
+    // Language files.
+    {"lang-not-found", "DE/res/Langs/", 0, 0, "Language not found"},
+    {"lang-file-unreadable", "CS/res/Langs/big.CS.lng", 0, 0, "larger than"},
+    {"lang-missing-constant", "CS/res/Langs/main.CS.lng", 0, 0, "STR_SCREEN, which EN sets"},
+    {"lang-missing-text", "EN/res/Langs/main.EN.lng", 0, 0, "TFRMBKVIEW.IMGABOUT.HINT, which CS sets"},
+};
+
+} // namespace
+
+class TestCatalogueCheck final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void brokenCatalogue_data();
+    void brokenCatalogue();
+    void brokenCatalogueHasNothingElse();
+    void cleanCatalogue();
+    void entriesAsTheLoadMakesThem_data();
+    void entriesAsTheLoadMakesThem();
+    void loadStopHidesUnreachedFolders();
+    void findingKindsInTheirOrder();
+
+private:
+    QStringList brokenFolders() const { return {m_broken.dataDir(), m_broken.dataDir("CS"), m_broken.dataDir("DE")}; }
+
+    // The broken catalogue is built and checked once; the tests only read the result.
+    TFixtureBuilder m_broken;
+    TCheckResult m_brokenResult;
+};
+
+void TestCatalogueCheck::initTestCase()
+{
+    QVERIFY(m_broken.isValid());
+    CheckFixtures::WriteBrokenCatalogue(m_broken);
+    m_brokenResult = CheckDataFolders(brokenFolders());
+}
+
+void TestCatalogueCheck::brokenCatalogue_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("file"); // below the program folder
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("fragment");
+    for (const TExpected& expected : BrokenFindings)
+        QTest::addRow("%s %s:%d", expected.code, expected.file, expected.line)
+            << QString::fromLatin1(expected.code) << QString::fromLatin1(expected.file) << expected.line
+            << expected.column << QString::fromUtf8(expected.fragment);
+}
+
+void TestCatalogueCheck::brokenCatalogue()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, file);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(QString, fragment);
+    const QString path = m_broken.programDir() + file;
+    QStringList matching;
+    for (const TFinding& finding : m_brokenResult.findings) {
+        if (finding.code == code && finding.file == path && finding.line == line && finding.column == column)
+            matching << finding.text;
+    }
+    QCOMPARE(matching.size(), 1);
+    QVERIFY2(matching.first().contains(fragment), qPrintable(matching.first()));
+}
+
+// One finding per defect: every finding is one of the table's, and the report is in its order.
+void TestCatalogueCheck::brokenCatalogueHasNothingElse()
+{
+    QStringList unexpected;
+    for (const TFinding& finding : m_brokenResult.findings) {
+        const bool listed = std::any_of(std::begin(BrokenFindings), std::end(BrokenFindings), [&](const TExpected& e) {
+            return finding.code == QLatin1String(e.code) && finding.file == m_broken.programDir() + e.file &&
+                   finding.line == e.line && finding.column == e.column;
+        });
+        if (!listed)
+            unexpected << FormatFinding(finding);
+    }
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    QCOMPARE(m_brokenResult.findings.size(), std::size(BrokenFindings));
+    QVERIFY(std::is_sorted(m_brokenResult.findings.cbegin(), m_brokenResult.findings.cend(), FindingLess));
+    // A second run reports the same, whatever the threads did.
+    QCOMPARE(CheckDataFolders(brokenFolders()).findings, m_brokenResult.findings);
+}
+
+void TestCatalogueCheck::cleanCatalogue()
+{
+    TFixtureBuilder fixture;
+    CheckFixtures::WriteCleanCatalogue(fixture);
+    const TCheckResult result = CheckDataFolders({fixture.dataDir(), fixture.dataDir("CS")});
+    QStringList findings;
+    for (const TFinding& finding : result.findings)
+        findings << FormatFinding(finding);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(u'\n')));
+    QCOMPARE(result.entries, 8);
+}
+
+// The entries counted are those the load makes: duplicates, cut ids and a load that stops included.
+void TestCatalogueCheck::entriesAsTheLoadMakesThem_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<QString>("lang");
+    QTest::newRow("clean EN") << false << QStringLiteral("EN");
+    QTest::newRow("broken EN") << true << QStringLiteral("EN");
+    QTest::newRow("broken CS") << true << QStringLiteral("CS");
+}
+
+void TestCatalogueCheck::entriesAsTheLoadMakesThem()
+{
+    QFETCH(bool, broken);
+    QFETCH(QString, lang);
+    TFixtureBuilder fixture;
+    if (broken)
+        CheckFixtures::WriteBrokenCatalogue(fixture);
+    else
+        CheckFixtures::WriteCleanCatalogue(fixture);
+    TCatalogue catalogue;
+    LoadCatalogueData(catalogue, fixture.dataDir(lang), lang);
+    QCOMPARE(CheckDataFolders({fixture.dataDir(lang)}).entries, qint64(catalogue.Items.size()));
+}
+
+// After the load stops, what follows is never read: its folders are no news, the entries before it are
+// still checked.
+void TestCatalogueCheck::loadStopHidesUnreachedFolders()
+{
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}});
+    fixture.writeThemes({{"t1", "Plain"}});
+    fixture.writeTemplates(QStringLiteral("<kind name=\"K\"><group name=\"G\"><sub name=\"S\">\n"
+                                          "<template id=\"100\"/>\n<?stop here?>\n<template id=\"101\"/>\n"
+                                          "</sub></group></kind>"));
+    fixture.addTemplateFiles("s1", "t1", "100", {"-A4.pdf", "-A4.PDF"});
+    fixture.addThumbs("s1", "t1", "100", {".gif"});
+    fixture.addTemplateFiles("s1", "t1", "101", {"-A4.pdf"});
+    const TCheckResult result = CheckDataFolders({fixture.dataDir()});
+    QStringList codes;
+    for (const TFinding& finding : result.findings)
+        codes << finding.code + u' ' + finding.file.mid(fixture.programDir().size());
+    QCOMPARE(codes, QStringList({QStringLiteral("lang-not-found EN/res/Langs/"),
+                                 QStringLiteral("unreachable-file EN/s1/t1/100/100-EN-s1-t1-A4.PDF"),
+                                 QStringLiteral("xml-unsupported-node EN/templates.xml")}));
+    QCOMPARE(result.entries, 1);
+}
+
+void TestCatalogueCheck::findingKindsInTheirOrder()
+{
+    QSet<QString> names;
+    for (size_t i = 0; i < FindingKinds().size(); ++i) {
+        QCOMPARE(size_t(FindingKinds()[i].code), i);
+        names.insert(QString::fromLatin1(FindingKinds()[i].name));
+    }
+    QCOMPARE(size_t(names.size()), FindingKinds().size());
+}
+
+QTEST_GUILESS_MAIN(TestCatalogueCheck)
+#include "test_catalogue_check.moc"

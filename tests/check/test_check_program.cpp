@@ -1,0 +1,155 @@
+#include "CheckFixtures.h"
+#include "FixtureBuilder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+struct TRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The real brackora-check of the build, with standard error not a terminal: no progress line.
+TRun runCheck(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(BRACKORA_CHECK_PATH), arguments);
+    TRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestCheckProgram final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void helpAndVersion();
+    void badUsage_data();
+    void badUsage();
+    void cleanCatalogue();
+    void brokenCatalogue();
+    void sampleCatalogueChecksClean();
+};
+
+void TestCheckProgram::helpAndVersion()
+{
+    const TRun help = runCheck({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains(QStringLiteral("DATA_FOLDER")));
+    QVERIFY(help.out.contains(QStringLiteral("--json")));
+    // The severities are told where the person looks first.
+    QVERIFY(help.out.contains(QRegularExpression(QStringLiteral("error +xml-not-well-formed"))));
+    QVERIFY(help.out.contains(QRegularExpression(QStringLiteral("warning +unreachable-file"))));
+
+    const TRun version = runCheck({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY2(version.out.contains(QStringLiteral(BRACKORA_VERSION_TEXT)), qPrintable(version.out));
+}
+
+void TestCheckProgram::badUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no such folder") << QStringList{QStringLiteral("/nonexistent/EN")}
+                                    << QStringLiteral("no such folder: /nonexistent/EN");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--fast")} << QStringLiteral("fast");
+}
+
+void TestCheckProgram::badUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const TRun run = runCheck(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCheckProgram::cleanCatalogue()
+{
+    TFixtureBuilder fixture;
+    CheckFixtures::WriteCleanCatalogue(fixture);
+    const TRun run = runCheck({fixture.dataDir(), fixture.dataDir(QStringLiteral("CS"))});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QStringLiteral("0 errors, 0 warnings in 8 entries\n"));
+    QCOMPARE(run.err, QString());
+}
+
+// Exit status 1, the text report line by line, and the JSON report saying the same.
+void TestCheckProgram::brokenCatalogue()
+{
+    TFixtureBuilder fixture;
+    CheckFixtures::WriteBrokenCatalogue(fixture);
+    const QStringList folders{fixture.dataDir(), fixture.dataDir(QStringLiteral("CS")),
+                              fixture.dataDir(QStringLiteral("DE"))};
+    const TRun text = runCheck(folders);
+    QCOMPARE(text.exitCode, 1);
+    const TRun json = runCheck(QStringList{QStringLiteral("--json")} + folders);
+    QCOMPARE(json.exitCode, 1);
+
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonArray findings = report.value(QStringLiteral("findings")).toArray();
+    int errors = 0;
+    QStringList fromJson;
+    for (const QJsonValue& value : findings) {
+        const QJsonObject finding = value.toObject();
+        const QString severity = finding.value(QStringLiteral("severity")).toString();
+        QVERIFY(severity == u"error" || severity == u"warning");
+        errors += severity == u"error";
+        QString place = finding.value(QStringLiteral("file")).toString();
+        if (const int line = finding.value(QStringLiteral("line")).toInt(); line > 0)
+            place +=
+                u':' + QString::number(line) + u':' + QString::number(finding.value(QStringLiteral("column")).toInt());
+        fromJson << place + QStringLiteral(": ") + severity + QStringLiteral(": ") +
+                        finding.value(QStringLiteral("text")).toString() + QStringLiteral(" [") +
+                        finding.value(QStringLiteral("code")).toString() + u']';
+    }
+    QCOMPARE(report.value(QStringLiteral("errors")).toInt(), errors);
+    QCOMPARE(report.value(QStringLiteral("warnings")).toInt(), findings.size() - errors);
+    QCOMPARE(report.value(QStringLiteral("entries")).toInt(), 8);
+
+    QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.takeLast(),
+             QStringLiteral("%1 errors, %2 warnings in 8 entries").arg(errors).arg(findings.size() - errors));
+    QCOMPARE(lines, fromJson);
+    QVERIFY(lines.contains(fixture.programDir() +
+                           QStringLiteral("CS/styles.xml:3:34: error: not well-formed XML (Opening and ending tag "
+                                          "mismatch.): the load takes the file as empty [xml-not-well-formed]")));
+}
+
+// The sample catalogue of the portable folder is what people see first; only a full build assembles it.
+void TestCheckProgram::sampleCatalogueChecksClean()
+{
+    const QDir dist(QStringLiteral(BRACKORA_DIST_DIR));
+    for (const QString& lang : {QStringLiteral("EN"), QStringLiteral("CS")}) {
+        if (!QFileInfo::exists(dist.filePath(lang + QStringLiteral("/templates.xml"))) ||
+            !QFileInfo(dist.filePath(lang + QStringLiteral("/res/Langs"))).isDir())
+            QSKIP("the portable folder holds no sample catalogue with its language files");
+    }
+    // Without folders the program checks those beside it.
+    const TRun run = runCheck({});
+    QVERIFY2(run.exitCode == 0 && run.out.startsWith(QStringLiteral("0 errors, 0 warnings in ")),
+             qPrintable(run.out + run.err));
+}
+
+QTEST_GUILESS_MAIN(TestCheckProgram)
+#include "test_check_program.moc"
