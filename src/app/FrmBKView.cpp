@@ -10,6 +10,8 @@
 #include "browser/list/FilterRules.h"
 #include "browser/list/TemplateListModel.h"
 #include "browser/list/TemplateListView.h"
+#include "browser/preview/PreviewWindow.h"
+#include "browser/print/TemplatePrinting.h"
 #include "catalogue/CatalogueLoader.h"
 #include "localisation/LangCode.h"
 #include "localisation/LanguageManager.h"
@@ -28,7 +30,6 @@
 #include "support/widgets/QvComboBox.h"
 
 #include <QApplication>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -47,12 +48,14 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -99,14 +102,13 @@ struct TLanguagePicture
     const char* extension;
 };
 constexpr TLanguagePicture LanguagePictures[] = {
-    {"res\\img\\logo.", ".jpg"},     {"res\\img\\QBtnBracket.", ".png"}, {"res\\img\\QBtnRR.", ".png"},
+    {"res\\img\\logo.", ".jpg"},    {"res\\img\\QBtnBracket.", ".png"}, {"res\\img\\QBtnRR.", ".png"},
     {"res\\img\\QBtnSet.", ".png"}, {"res\\img\\QBtnFavs.", ".png"},    {"res\\img\\QBtnAll.", ".png"},
 };
 
 QString languagePicturePath(const QString& dataDir, const QString& langCode, const TLanguagePicture& picture)
 {
-    return dataDir +
-           FileUtils::NativePath(QLatin1String(picture.prefix) + langCode + QLatin1String(picture.extension));
+    return dataDir + FileUtils::NativePath(QLatin1String(picture.prefix) + langCode + QLatin1String(picture.extension));
 }
 
 // Safe on any thread: the start decodes the pictures during its pause, before the language is applied.
@@ -206,6 +208,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     connect(vstList, &TTemplateListView::starClicked, this, &TfrmBKView::vstListClickStar);
     connect(vstList, &TTemplateListView::categoryUpRequested, this, &TfrmBKView::CategoryUp);
     connect(vstList, &TTemplateListView::openRequested, this, &TfrmBKView::sbOpenClick);
+    connect(vstList, &TTemplateListView::previewRequested, this, &TfrmBKView::miPreviewClick);
     connect(vstList, &TTemplateListView::resized, this, [this] {
         if (stSearchAll->isVisible())
             placeSearchAllLink();
@@ -217,12 +220,25 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     connect(pDetail, &TDetailPanel::refreshRequested, this, &TfrmBKView::UpdateDetail);
     connect(pDetail, &TDetailPanel::openRequested, this, &TfrmBKView::sbOpenClick);
     connect(pDetail, &TDetailPanel::saveRequested, this, &TfrmBKView::sbSaveClick);
+    // A format picked while the preview is open changes the file it shows; the panel itself only notes it.
+    for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
+        connect(pDetail->formatButton(tag), &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked) {
+                followInPreview();
+                updatePrintActions();
+            }
+        });
+    }
     connect(pDetail, &TDetailPanel::commandsEnabledChanged, this, [this](bool enabled) {
         for (QAction* action : std::as_const(m_templateActions))
             action->setEnabled(enabled);
+        updatePrintActions();
     });
     for (QAction* action : std::as_const(m_templateActions))
         action->setEnabled(pDetail->commandsEnabled());
+    connect(m_preview, &TPreviewWindow::printRequested, this, &TfrmBKView::miPrintClick);
+    vstList->setDragSource([this](int row) { return dragFile(row); });
+    updatePrintActions();
     connect(vstList->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         // Same column: flip the direction; another column: keep the direction.
         Qt::SortOrder order = m_model->sortOrder();
@@ -375,6 +391,7 @@ void TfrmBKView::LoadSettings()
     if (state.formatTag >= 0)
         pDetail->checkFormatTag(state.formatTag);
     m_exportFolder = state.exportFolder;
+    m_previewPlacement = state.previewPlacement;
 }
 
 void TfrmBKView::SaveSettings()
@@ -399,6 +416,8 @@ Settings::TSettingsState TfrmBKView::currentSettings() const
     state.paperOrient = pDetail->orientationIndex();
     state.formatTag = pDetail->checkedFormatTag();
     state.exportFolder = m_exportFolder;
+    state.previewPlacement =
+        m_previewPlaced ? std::optional(WindowPlacement::CurrentPlacement(*m_preview)) : m_previewPlacement;
     return state;
 }
 
@@ -415,8 +434,7 @@ void TfrmBKView::loadLanguagePictures()
     for (std::size_t i = 0; i < std::size(labels); ++i) {
         const QString path = languagePicturePath(m_dataDir, LangCode(), LanguagePictures[i]);
         const auto ready = decoded.constFind(path);
-        const QImage image =
-            ready != decoded.cend() ? *ready : readPicture(path, LanguagePictures[i].extension + 1);
+        const QImage image = ready != decoded.cend() ? *ready : readPicture(path, LanguagePictures[i].extension + 1);
         if (!image.isNull())
             labels[i]->setPixmap(QPixmap::fromImage(image));
     }
@@ -796,11 +814,11 @@ TTemplateItem* TfrmBKView::focusedVisibleItem() const
 void TfrmBKView::UpdateDetail()
 {
     TTemplateItem* item = focusedVisibleItem();
-    if (!item) {
+    if (!item)
         pDetail->UpdateDetail(nullptr, m_dataDir, {}, {});
-        return;
-    }
-    pDetail->UpdateDetail(item, m_dataDir, m_catalogue.StyleIdOf(item->Style), m_catalogue.ThemeIdOf(item->Theme));
+    else
+        pDetail->UpdateDetail(item, m_dataDir, m_catalogue.StyleIdOf(item->Style), m_catalogue.ThemeIdOf(item->Theme));
+    followInPreview();
 }
 
 void TfrmBKView::CloseDown()
@@ -809,6 +827,7 @@ void TfrmBKView::CloseDown()
         return;
     m_shutDownDone = true;
     SaveSettings();
+    m_preview->close();
     emit closedDown();
 }
 
@@ -999,12 +1018,102 @@ void TfrmBKView::sbOpenClick()
         showCommandOutcome(TemplateCommands::OpenTemplate(pDetail->templateChoice(item, m_dataDir)));
 }
 
+void TfrmBKView::miPrintClick()
+{
+    settleDetail();
+    const TTemplateItem* item = focusedVisibleItem();
+    if (!item)
+        return;
+    const TemplateCommands::TTemplateChoice choice = pDetail->templateChoice(item, m_dataDir);
+    if (TemplatePrinting::PrintSupport(choice) != TemplatePrinting::TPrintSupport::Printable)
+        return;
+    // Asked from the preview, the print dialog belongs to the preview.
+    QWidget* parent = m_preview->isActiveWindow() ? static_cast<QWidget*>(m_preview) : this;
+    showCommandOutcome(TemplatePrinting::PrintWithDialog(choice, parent));
+}
+
+void TfrmBKView::updatePrintActions()
+{
+    const TTemplateItem* item = pDetail->commandsEnabled() ? focusedVisibleItem() : nullptr;
+    const TemplatePrinting::TPrintSupport support =
+        item ? TemplatePrinting::PrintSupport(pDetail->templateChoice(item, m_dataDir))
+             : TemplatePrinting::TPrintSupport::NoTemplate;
+    QString hint;
+    if (support == TemplatePrinting::TPrintSupport::UnsupportedFormat)
+        hint = UIConstants::msg_print_unsupported;
+    else if (support == TemplatePrinting::TPrintSupport::NoTemplate)
+        hint = UIConstants::msg_print_notemplate;
+    for (QAction* action : {miPrint, m_preview->printAction()}) {
+        action->setEnabled(support == TemplatePrinting::TPrintSupport::Printable);
+        action->setToolTip(hint.isEmpty() ? action->text() : hint);
+    }
+}
+
+TDragFile TfrmBKView::dragFile(int row)
+{
+    // The pressed row is focused by the press; the panel has not followed it yet.
+    settleDetail();
+    const TTemplateItem* item = focusedVisibleItem();
+    if (!item || !pDetail->commandsEnabled() || m_model->item(row) != item)
+        return {};
+    TDragFile file;
+    file.path = TemplateCommands::TemplatePath(pDetail->templateChoice(item, m_dataDir));
+    file.thumbnail = pDetail->thumbnail();
+    return file;
+}
+
 void TfrmBKView::sbSaveClick()
 {
     settleDetail();
     if (const TTemplateItem* item = focusedVisibleItem())
         showCommandOutcome(
             TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this, sdTmpl->title()));
+}
+
+void TfrmBKView::miPreviewClick()
+{
+    settleDetail();
+    const TTemplateItem* item = focusedVisibleItem();
+    if (!item)
+        return;
+    placePreviewWindow();
+    if (m_preview->isVisible())
+        m_preview->raise(); // from behind another window; a window being shown comes up on top
+    m_preview->show();
+    m_preview->activateWindow();
+    m_preview->showChoice(pDetail->templateChoice(item, m_dataDir));
+}
+
+void TfrmBKView::placePreviewWindow()
+{
+    if (std::exchange(m_previewPlaced, true))
+        return;
+    if (m_previewPlacement) {
+        Settings::TPlacement placement = *m_previewPlacement;
+        // A quick look asked for is a quick look shown.
+        if (placement.state == Settings::StateMinimised)
+            placement.state = Settings::StateNormal;
+        WindowPlacement::ApplyPlacement(*m_preview, placement);
+        return;
+    }
+    // The first time: tall enough for a portrait page, centred on this window, within its screen.
+    const QRect area = WindowPlacement::WorkArea(*this);
+    const int height = qMin(area.height() * 9 / 10, 1000);
+    const int width = qMin(height * 4 / 5, area.width() * 9 / 10);
+    QRect rect(0, 0, width, height);
+    rect.moveCenter(frameGeometry().center());
+    rect.moveLeft(qBound(area.left(), rect.left(), qMax(area.left(), area.right() + 1 - width)));
+    rect.moveTop(qBound(area.top(), rect.top(), qMax(area.top(), area.bottom() + 1 - height)));
+    rect.translate(-area.topLeft());
+    WindowPlacement::ApplyPlacement(*m_preview, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1});
+}
+
+void TfrmBKView::followInPreview()
+{
+    if (!m_preview->isVisible())
+        return;
+    const TTemplateItem* item = focusedVisibleItem();
+    m_preview->showChoice(item ? pDetail->templateChoice(item, m_dataDir) : TemplateCommands::TTemplateChoice{});
 }
 
 void TfrmBKView::showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome)

@@ -27,8 +27,10 @@ class TSaveDialogTexts;
 class TCategoryTree;
 class TClickLabel;
 class TDetailPanel;
+class TPreviewWindow;
 class TTemplateListModel;
 class TTemplateListView;
+struct TDragFile;
 struct TFilterConditions;
 namespace TemplateCommands {
 struct TCommandOutcome;
@@ -57,6 +59,7 @@ public:
     TTemplateListModel* listModel() const { return m_model; }
     TTemplateListView* list() const { return vstList; }
     TDetailPanel* detailPanel() const { return pDetail; }
+    TPreviewWindow* previewWindow() const { return m_preview; }
 
     void LanguageApplied();
     // Settles the language (code may be empty), points the language manager at its files and applies it.
@@ -131,6 +134,14 @@ private:
     TTemplateItem* focusedVisibleItem() const;
     void sbOpenClick();
     void sbSaveClick();
+    void miPrintClick();
+    // Print is offered only for formats drawn here; its hint tells why it is not.
+    void updatePrintActions();
+    // What a row dragged out of the list offers: the file of the variant the detail panel chooses for it.
+    TDragFile dragFile(int row);
+    void miPreviewClick();
+    void placePreviewWindow();
+    void followInPreview();
     void settleDetail();
     void acExportExecute();
     void showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome);
@@ -208,6 +219,11 @@ private:
     QList<QAction*> m_templateActions;
     QAction* acSearch = nullptr;
     QAction* acExport = nullptr;
+    QAction* miPrint = nullptr;
+    TPreviewWindow* m_preview = nullptr;
+    // The preview's placement as read; from its first showing on, the window's own.
+    std::optional<Settings::TPlacement> m_previewPlacement;
+    bool m_previewPlaced = false;
 
     QTimer* TimerStart = nullptr;
     QTimer* TimerFilter = nullptr;

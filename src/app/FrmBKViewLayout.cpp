@@ -10,6 +10,7 @@
 #include "browser/list/CategoryTree.h"
 #include "browser/list/TemplateListModel.h"
 #include "browser/list/TemplateListView.h"
+#include "browser/preview/PreviewWindow.h"
 #include "support/widgets/ClickLabel.h"
 #include "support/widgets/QvButtonedEdit.h"
 #include "support/widgets/QvComboBox.h"
@@ -125,6 +126,8 @@ void TfrmBKView::createLayout()
 
     root->addWidget(createFooter());
     createListMenu();
+    // Made with the window, so that Translate reaches its texts with the window's own.
+    m_preview = new TPreviewWindow(this);
 
     acSearch = named(new QAction(QStringLiteral("Search"), this), "acSearch");
     acSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -401,11 +404,11 @@ QWidget* TfrmBKView::createWelcomePage()
     auto* panel2Layout = new QVBoxLayout(Panel2);
     panel2Layout->setContentsMargins(0, 4, 12, 4);
     QLabel* Label21 = wrapLabel(Panel2, "Label21",
-                            QStringLiteral("You can choose a variety of templates for organizing your tournaments, "
-                                           "leagues, trainings and other events by selecting the desired cathegory "
-                                           "in the left sidebar. \n\nThe resulting list allows filtering by text, "
-                                           "so you can quickly find required templates. \n\nCommonly used "
-                                           "templates are available by the large buttons on this welcome page."));
+                                QStringLiteral("You can choose a variety of templates for organizing your tournaments, "
+                                               "leagues, trainings and other events by selecting the desired cathegory "
+                                               "in the left sidebar. \n\nThe resulting list allows filtering by text, "
+                                               "so you can quickly find required templates. \n\nCommonly used "
+                                               "templates are available by the large buttons on this welcome page."));
     Label21->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     panel2Layout->addWidget(Label21);
     panel2Layout->addStretch(1);
@@ -561,6 +564,14 @@ void TfrmBKView::createListMenu()
     };
     QAction* miOpenTemplate = add("miOpenTemplate", QStringLiteral("Open template"), TSmallImage::Open);
     QAction* miSave = add("miSave", QStringLiteral("Save template as ..."), TSmallImage::Save);
+    QAction* miPreview = add("miPreview", QStringLiteral("Preview"), TSmallImage::Preview);
+    miPrint = add("miPrint", QStringLiteral("Print ..."), TSmallImage::Print);
+    miPrint->setShortcut(QKeySequence::Print);
+    miPrint->setShortcutContext(Qt::WindowShortcut);
+    // The menu alone would not hear Ctrl+P while it is closed.
+    addAction(miPrint);
+    // The hint of a disabled Print says why.
+    pumList->setToolTipsVisible(true);
     named(pumList->addSeparator(), "N2");
     QAction* miAddToFavs = add("miAddToFavs", QStringLiteral("Add to favorites"), TSmallImage::AddFavourite);
     QAction* miRemoveFromFav = add("miRemoveFromFav", QStringLiteral("Remove from favorites"), TSmallImage::None);
@@ -569,8 +580,10 @@ void TfrmBKView::createListMenu()
 
     connect(miOpenTemplate, &QAction::triggered, this, &TfrmBKView::sbOpenClick);
     connect(miSave, &QAction::triggered, this, &TfrmBKView::sbSaveClick);
+    connect(miPreview, &QAction::triggered, this, &TfrmBKView::miPreviewClick);
+    connect(miPrint, &QAction::triggered, this, &TfrmBKView::miPrintClick);
     connect(miAddToFavs, &QAction::triggered, this, &TfrmBKView::toggleFocusedFavourite);
     connect(miRemoveFromFav, &QAction::triggered, this, &TfrmBKView::toggleFocusedFavourite);
     connect(Removefilter1, &QAction::triggered, this, &TfrmBKView::btnClearFilterClick);
-    m_templateActions = {miOpenTemplate, miSave, miAddToFavs, miRemoveFromFav};
+    m_templateActions = {miOpenTemplate, miSave, miPreview, miAddToFavs, miRemoveFromFav};
 }

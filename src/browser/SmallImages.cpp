@@ -47,6 +47,39 @@ void paintStar(QPainter& p, QPointF centre, qreal outer, const QColor& fill, con
     p.drawPath(starPath(centre, outer, outer * 0.45));
 }
 
+// The dark blue of the pictures' outlines.
+const QColor Ink(0x35, 0x4A, 0x6E);
+
+// A sheet with a folded corner and a few lines of text.
+void paintPage(QPainter& p, const QRectF& sheet)
+{
+    const qreal fold = sheet.width() * 0.3;
+    QPainterPath page;
+    page.moveTo(sheet.topLeft());
+    page.lineTo(sheet.right() - fold, sheet.top());
+    page.lineTo(sheet.right(), sheet.top() + fold);
+    page.lineTo(sheet.bottomRight());
+    page.lineTo(sheet.bottomLeft());
+    page.closeSubpath();
+    p.setPen(QPen(QColor(0x70, 0x70, 0x70), 0.8));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.setPen(QPen(QColor(0xA8, 0xB4, 0xC4), 0.8));
+    for (qreal y = sheet.top() + fold + 1.5; y < sheet.bottom() - 1; y += 2)
+        p.drawLine(QPointF(sheet.left() + 1.5, y), QPointF(sheet.right() - 1.5, y));
+}
+
+// A magnifying glass whose lens has the given centre and radius; the handle points down to the right.
+void paintLens(QPainter& p, QPointF centre, qreal radius)
+{
+    p.setPen(QPen(Ink, 1.5));
+    p.setBrush(QColor(0xE8, 0xF1, 0xFB));
+    p.drawEllipse(centre, radius, radius);
+    const qreal start = radius * 0.75;
+    p.setPen(QPen(Ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(centre + QPointF(start, start), centre + QPointF(start + 3.6, start + 3.6));
+}
+
 void paintDesign(QPainter& p, TSmallImage image)
 {
     const QColor gold(0xF5, 0xB7, 0x00);
@@ -201,6 +234,61 @@ void paintDesign(QPainter& p, TSmallImage image)
         p.drawText(QRectF(31, 4, 78, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Brackora"));
         break;
     }
+    case TSmallImage::Preview:
+        paintPage(p, QRectF(1.5, 1.5, 10, 13));
+        paintLens(p, {9.4, 9.2}, 3.2);
+        break;
+    case TSmallImage::Print: {
+        const QPen paperLine(QColor(0x70, 0x70, 0x70), 0.8);
+        p.setPen(paperLine);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setPen(QPen(Ink, 0.9));
+        p.setBrush(QColor(0x5B, 0x6B, 0x82));
+        p.drawRoundedRect(QRectF(1.5, 5.5, 13, 6.5), 1.5, 1.5);
+        p.setPen(paperLine);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 9.5, 7, 5));
+        p.setPen(QPen(QColor(0xA0, 0xA0, 0xA0), 0.8));
+        p.drawLine(QPointF(6, 11.5), QPointF(10, 11.5));
+        p.drawLine(QPointF(6, 13), QPointF(9, 13));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x7C, 0xD9, 0x6B));
+        p.drawEllipse(QPointF(12.3, 7.6), 0.8, 0.8);
+        break;
+    }
+    case TSmallImage::PagePrevious:
+    case TSmallImage::PageNext: {
+        p.setPen(QPen(Ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const qreal tip = image == TSmallImage::PageNext ? 10.5 : 5.5;
+        const qreal back = image == TSmallImage::PageNext ? 6 : 10;
+        p.drawPolyline(QPolygonF{{QPointF(back, 3.5), QPointF(tip, 8), QPointF(back, 12.5)}});
+        break;
+    }
+    case TSmallImage::ZoomIn:
+    case TSmallImage::ZoomOut:
+        paintLens(p, {6.5, 6.5}, 4.8);
+        p.setPen(QPen(Ink, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(4.3, 6.5), QPointF(8.7, 6.5));
+        if (image == TSmallImage::ZoomIn)
+            p.drawLine(QPointF(6.5, 4.3), QPointF(6.5, 8.7));
+        break;
+    case TSmallImage::FitWindow:
+        p.setPen(QPen(Ink, 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+        paintPage(p, QRectF(5, 3.5, 6, 9));
+        break;
+    case TSmallImage::FitWidth:
+        p.setPen(QPen(Ink, 1.2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.5, 1.5);
+        p.setPen(QPen(Ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(4, 8), QPointF(12, 8));
+        p.drawPolyline(QPolygonF{{QPointF(6, 6), QPointF(4, 8), QPointF(6, 10)}});
+        p.drawPolyline(QPolygonF{{QPointF(10, 6), QPointF(12, 8), QPointF(10, 10)}});
+        break;
     case TSmallImage::None:
         break;
     }

@@ -22,6 +22,16 @@ enum class TSmallImage {
     FlagEN,
     FlagCS,
     MakerLogo,
+    // The list's popup menu: quick look and printing of the chosen variant.
+    Preview,
+    Print,
+    // The preview window's tool bar.
+    PagePrevious,
+    PageNext,
+    ZoomIn,
+    ZoomOut,
+    FitWindow,
+    FitWidth,
 };
 
 QIcon SmallImageIcon(TSmallImage image);

@@ -11,6 +11,16 @@ namespace UIConstants {
 extern QString app_title;
 extern QString ls_empty;
 extern QString msg_settingsnotsaved;
+// Printing: the reasons the print command is unavailable (its hint) or failed.
+extern QString msg_print_unsupported;
+extern QString msg_print_notemplate;
+extern QString msg_print_damagedpdf;
+extern QString msg_print_protected;
+extern QString msg_print_damagedpage;
+extern QString msg_print_damagedsvg;
+extern QString msg_print_nopages;
+extern QString msg_print_printerfailed;
+extern QString msg_print_renderfailed;
 extern QString msg_tmplnotfound;
 extern QString pi_app_version;
 extern QString str_screen;

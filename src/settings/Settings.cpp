@@ -6,12 +6,15 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace Settings {
 
 namespace {
 
 const QString SectionMain = QStringLiteral("Main");
 const QString SectionSettings = QStringLiteral("Settings");
+const QString SectionPreview = QStringLiteral("Preview");
 const QString KeyState = QStringLiteral("State");
 const QString KeyLeft = QStringLiteral("Left");
 const QString KeyTop = QStringLiteral("Top");
@@ -22,6 +25,37 @@ const QString KeyPaperSize = QStringLiteral("PaperSize");
 const QString KeyPaperOrient = QStringLiteral("PaperOrient");
 const QString KeyFileFormat = QStringLiteral("FileFormat");
 const QString KeyExportFolder = QStringLiteral("ExportFolder");
+
+// The preview's placement, only from a whole rectangle with area: the default placement serves better than
+// a guess at missing edges.
+std::optional<TPlacement> readPreviewPlacement(const TIniFile& ini)
+{
+    if (!ini.sectionExists(SectionPreview))
+        return std::nullopt;
+    constexpr int Unset = std::numeric_limits<int>::min();
+    TPlacement p;
+    p.left = ini.readInteger(SectionPreview, KeyLeft, Unset);
+    p.top = ini.readInteger(SectionPreview, KeyTop, Unset);
+    p.right = ini.readInteger(SectionPreview, KeyRight, Unset);
+    p.bottom = ini.readInteger(SectionPreview, KeyBottom, Unset);
+    p.state = ini.readInteger(SectionPreview, KeyState, StateNormal);
+    for (const int edge : {p.left, p.top, p.right, p.bottom}) {
+        if (edge == Unset)
+            return std::nullopt;
+    }
+    if (p.right <= p.left || p.bottom <= p.top)
+        return std::nullopt;
+    return p;
+}
+
+void writePlacement(TIniFile& ini, const QString& section, const TPlacement& placement)
+{
+    ini.writeInteger(section, KeyState, placement.state);
+    ini.writeInteger(section, KeyLeft, placement.left);
+    ini.writeInteger(section, KeyTop, placement.top);
+    ini.writeInteger(section, KeyRight, placement.right);
+    ini.writeInteger(section, KeyBottom, placement.bottom);
+}
 
 } // namespace
 
@@ -66,16 +100,14 @@ bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea)
         state.formatTag = format;
     // The folder is taken as written, even empty: the export then simply finds no folder.
     state.exportFolder = ini.readString(SectionSettings, KeyExportFolder, QDir::tempPath());
+    if (std::optional<TPlacement> preview = readPreviewPlacement(ini))
+        state.previewPlacement = preview;
     return hasMain;
 }
 
 void WriteSettings(TIniFile& ini, const TSettingsState& state)
 {
-    ini.writeInteger(SectionMain, KeyState, state.placement.state);
-    ini.writeInteger(SectionMain, KeyLeft, state.placement.left);
-    ini.writeInteger(SectionMain, KeyTop, state.placement.top);
-    ini.writeInteger(SectionMain, KeyRight, state.placement.right);
-    ini.writeInteger(SectionMain, KeyBottom, state.placement.bottom);
+    writePlacement(ini, SectionMain, state.placement);
 
     ini.writeString(SectionSettings, KeyLanguage, state.language);
     ini.writeInteger(SectionSettings, KeyPaperSize, state.paperSize);
@@ -86,6 +118,8 @@ void WriteSettings(TIniFile& ini, const TSettingsState& state)
     // default by a folder that never exists.
     if (!state.exportFolder.isEmpty())
         ini.writeString(SectionSettings, KeyExportFolder, state.exportFolder);
+    if (state.previewPlacement)
+        writePlacement(ini, SectionPreview, *state.previewPlacement);
 }
 
 bool StoreSettings(const QString& iniFileName, const TSettingsState& state, TCatalogue& catalogue, bool loadComplete,

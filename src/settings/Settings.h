@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class TCatalogue;
 class TIniFile;
 
@@ -39,12 +41,16 @@ struct TSettingsState
     int paperOrient = 0;  // index of rgOrientation
     int formatTag = 0;    // Tag of the checked format button; -1 when none is checked (then not written)
     QString exportFolder; // where the catalogue export writes; empty: not written, the stored value stays
+    // Where the preview window was, in the rules of placement; none until it has been shown (the section
+    // "Preview" is then not written).
+    std::optional<TPlacement> previewPlacement;
 };
 
 // state holds the current values on entry; they are the defaults of missing or unreadable keys, and values
 // out of range leave them unchanged. Without a "Main" section (first run) the placement is centred on a
-// work area of workArea's size. A missing export folder is the system's temporary folder. Returns false on
-// that first run.
+// work area of workArea's size. A missing export folder is the system's temporary folder. A "Preview" section
+// gives the preview's placement when it holds a rectangle with area; otherwise previewPlacement stays as it
+// is. Returns false on that first run.
 bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea);
 void WriteSettings(TIniFile& ini, const TSettingsState& state);
 TPlacement CentredPlacement(QSize workArea, int windowWidth);

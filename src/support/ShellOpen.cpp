@@ -56,6 +56,11 @@ TShellOverride::~TShellOverride()
     SetShell(m_previous);
 }
 
+QString FileNotFoundText()
+{
+    return qt_error_string(ENOENT);
+}
+
 bool ShellOpen(const QString& file, const QString& parameters, const QString& verb, const QString& workingFolder,
                int showMode, QString* errorText)
 {
@@ -67,7 +72,7 @@ bool ShellOpen(const QString& file, const QString& parameters, const QString& ve
     QString error;
     bool accepted = false;
     if (!isLink(file) && !QFileInfo::exists(file))
-        error = qt_error_string(ENOENT);
+        error = FileNotFoundText();
     else
         accepted = CurrentShell().open(file, error);
     if (!accepted && errorText)

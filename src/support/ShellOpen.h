@@ -33,6 +33,9 @@ private:
 
 inline constexpr int SW_SHOW = 5;
 
+// The system's text for a local file that is not there, as ShellOpen reports it.
+QString FileNotFoundText();
+
 // Asks the shell to carry out the default action on file, which may be a local path or a "mailto:",
 // "http:" or "https:" link. A local file that does not exist fails with the system's "No such file or
 // directory" text without asking the desktop. The desktop offers only the default action, so verb,

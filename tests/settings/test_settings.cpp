@@ -24,6 +24,8 @@ private slots:
     void newFileLayout();
     void otherLetterCaseAndUnknownKept();
     void unsetValuesKeepStoredOnes();
+    void previewPlacement_data();
+    void previewPlacement();
     void storedRoundTrip();
     void unloadedFavouritesKeepStoredSection();
     void failedStoreGivesReason();
@@ -147,6 +149,41 @@ void TestSettings::unsetValuesKeepStoredOnes()
     Settings::WriteSettings(ini, state);
     QCOMPARE(ini.readInteger(u"Settings"_s, u"FileFormat"_s, -1), 5);
     QCOMPARE(ini.readString(u"Settings"_s, u"ExportFolder"_s), u"/srv/out"_s);
+}
+
+void TestSettings::previewPlacement_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<TPlacement>("placement");
+    QTest::newRow("whole rectangle, maximised") << u"[Preview]\nState=2\nLeft=-20\nTop=10\nRight=700\nBottom=900\n"_s
+                                                << true << TPlacement{-20, 10, 700, 900, 2};
+    QTest::newRow("no state: a normal window")
+        << u"[preview]\nleft=5\ntop=6\nright=7\nbottom=8\n"_s << true << TPlacement{5, 6, 7, 8, 0};
+    QTest::newRow("no section: the default placement") << u""_s << false << TPlacement{};
+    QTest::newRow("an edge missing") << u"[Preview]\nLeft=5\nTop=6\nRight=700\n"_s << false << TPlacement{};
+    QTest::newRow("no area") << u"[Preview]\nLeft=500\nTop=6\nRight=500\nBottom=900\n"_s << false << TPlacement{};
+    QTest::newRow("not a number") << u"[Preview]\nLeft=x\nTop=6\nRight=500\nBottom=900\n"_s << false << TPlacement{};
+}
+
+void TestSettings::previewPlacement()
+{
+    QFETCH(QString, section);
+    QFETCH(bool, present);
+    QFETCH(TPlacement, placement);
+    TSettingsState state = current();
+    Settings::ReadSettings(iniOf(u"[Main]\nLeft=1\n"_s + section), state, WorkArea);
+    QCOMPARE(state.previewPlacement.has_value(), present);
+    if (present)
+        QCOMPARE(*state.previewPlacement, placement);
+
+    // What was read is written back as it was; none is written without one.
+    TIniFile written(QString{});
+    Settings::WriteSettings(written, state);
+    QCOMPARE(written.sectionExists(u"Preview"_s), present);
+    TSettingsState again = current();
+    Settings::ReadSettings(written, again, WorkArea);
+    QCOMPARE(again.previewPlacement, state.previewPlacement);
 }
 
 void TestSettings::storedRoundTrip()

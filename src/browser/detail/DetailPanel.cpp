@@ -412,6 +412,11 @@ bool TDetailPanel::loadPicture(const QString& path)
     return true;
 }
 
+QPixmap TDetailPanel::thumbnail() const
+{
+    return m_imgPreview->pixmap();
+}
+
 void TDetailPanel::clearPicture()
 {
     m_imgPreview->clear();

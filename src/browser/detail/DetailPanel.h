@@ -3,6 +3,7 @@
 #include "browser/detail/TemplateCommands.h"
 #include "catalogue/Catalogue.h"
 
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -67,6 +68,8 @@ public:
     TemplateCommands::TTemplateChoice templateChoice(const TTemplateItem* item, const QString& dataDir) const;
 
     const QStringList& pageFiles() const { return m_pageFiles; }
+    // The thumbnail page shown; null when none is.
+    QPixmap thumbnail() const;
     bool commandsEnabled() const { return m_commandsEnabled; }
 
     QRadioButton* formatButton(int tag) const { return m_formatButtons.at(tag); }

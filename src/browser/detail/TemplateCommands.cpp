@@ -34,8 +34,20 @@ QString TemplatePath(const TTemplateChoice& choice)
         return {};
     const QString format = ChooseFormat(choice.formats);
     const QString suffix = FileNaming::PageSuffix(format, choice.pagesShown, choice.pagePosition, choice.pageMaximum);
-    return FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText, choice.landscape,
-                                        suffix);
+    const QString path =
+        FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText, choice.landscape, suffix);
+    // Availability accepts a series whose pages are numbered #1 or #01 whatever its length, while the page part
+    // above writes one of the two by the page count: a page below ten of the other numbering is its own file.
+    QString otherSuffix;
+    if (suffix.size() == 2 && suffix.at(1).isDigit())
+        otherSuffix = QStringLiteral("#0") + suffix.at(1);
+    else if (suffix.size() == 3 && suffix.at(1) == u'0')
+        otherSuffix = u'#' + suffix.at(2);
+    if (otherSuffix.isEmpty() || QFileInfo::exists(path))
+        return path;
+    const QString other = FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText,
+                                                       choice.landscape, otherSuffix);
+    return QFileInfo::exists(other) ? other : path;
 }
 
 QString FileExtension(const QString& path)
@@ -53,6 +65,11 @@ QString WithExtension(const QString& target, const QString& ext)
 QString ErrorMessage(const QString& errorText, const QString& path)
 {
     return errorText + QStringLiteral("\r\n\"") + path + u'"';
+}
+
+QString MissingFileMessage(const QString& path)
+{
+    return QFileInfo::exists(path) ? QString() : ErrorMessage(FileNotFoundText(), path);
 }
 
 bool CopyReplacing(const QString& source, const QString& target, QString* errorText)

@@ -46,12 +46,23 @@ QString FileExtension(const QString& path);
 QString WithExtension(const QString& target, const QString& ext);
 // The message text of a failed file operation: the system's text, a line break, the path in quotes.
 QString ErrorMessage(const QString& errorText, const QString& path);
+// The message Open gives for path when there is no such file; empty when it exists.
+QString MissingFileMessage(const QString& path);
 
 // Copies source onto target, replacing it. The copy goes to a temporary file beside the target that takes
 // the target's name only once complete, so a failure leaves an existing target as it was.
 bool CopyReplacing(const QString& source, const QString& target, QString* errorText = nullptr);
 
-enum class TCommandResult { NoTemplate, SourceMissing, Cancelled, CopyFailed, OpenFailed, Opened };
+enum class TCommandResult {
+    NoTemplate,
+    SourceMissing,
+    Cancelled,
+    CopyFailed,
+    OpenFailed,
+    Opened,
+    PrintFailed,
+    Printed
+};
 
 // What a command did. message is the text the window shows in a message box when the command failed
 // (empty when there is nothing to tell); the commands themselves never show one.

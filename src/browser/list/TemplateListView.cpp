@@ -5,10 +5,15 @@
 #include "browser/list/TemplateListModel.h"
 #include "support/widgets/DrawText.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QUrl>
 
 #include <utility>
 
@@ -135,8 +140,17 @@ void TTemplateListView::updateCursor(const QPoint& viewportPos)
 
 void TTemplateListView::mouseMoveEvent(QMouseEvent* event)
 {
-    QTreeView::mouseMoveEvent(event);
     const QPoint pos = event->position().toPoint();
+    if (m_pressRow >= 0 && !(event->buttons() & Qt::LeftButton))
+        m_pressRow = -1; // the release went elsewhere
+    if (m_pressRow >= 0 && (pos - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+        // One try per press: a row that offers nothing goes on selecting as before.
+        if (startRowDrag(std::exchange(m_pressRow, -1))) {
+            setHotRow(indexAt(viewport()->mapFromGlobal(QCursor::pos())).row());
+            return;
+        }
+    }
+    QTreeView::mouseMoveEvent(event);
     setHotRow(indexAt(pos).row());
     updateCursor(pos);
 }
@@ -145,11 +159,17 @@ void TTemplateListView::mousePressEvent(QMouseEvent* event)
 {
     // A double click whose release never came (a message box took it) must not swallow the next click.
     m_inDoubleClick = false;
+    const QPoint pos = event->position().toPoint();
+    // The star strip is a button: a press there toggles the star and never drags.
+    const bool mayDrag = event->button() == Qt::LeftButton && m_dragSource && !inStarArea(pos);
+    m_pressRow = mayDrag ? indexAt(pos).row() : -1;
+    m_pressPos = pos;
     QTreeView::mousePressEvent(event);
 }
 
 void TTemplateListView::mouseReleaseEvent(QMouseEvent* event)
 {
+    m_pressRow = -1;
     QTreeView::mouseReleaseEvent(event);
     // The release that ends a double click is no second click: the star flips once, as for the first click.
     const bool endsDoubleClick = std::exchange(m_inDoubleClick, false);
@@ -160,6 +180,7 @@ void TTemplateListView::mouseReleaseEvent(QMouseEvent* event)
 
 void TTemplateListView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    m_pressRow = -1;
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) {
         m_inDoubleClick = true;
@@ -193,6 +214,10 @@ void TTemplateListView::keyPressEvent(QKeyEvent* event)
         emit openRequested();
         event->accept();
         return;
+    case Qt::Key_Space:
+        emit previewRequested();
+        event->accept();
+        return;
     default:
         QTreeView::keyPressEvent(event);
     }
@@ -208,4 +233,71 @@ void TTemplateListView::resizeEvent(QResizeEvent* event)
 QObject* TTemplateListView::headerColumns() const
 {
     return m_headerColumns;
+}
+
+void TTemplateListView::setDragSource(std::function<TDragFile(int row)> source)
+{
+    m_dragSource = std::move(source);
+}
+
+namespace {
+
+constexpr int DragPictureSize = 96;
+
+// The picture under the cursor: the thumbnail at most DragPictureSize large, else a plain page with the
+// file's extension.
+QPixmap dragPicture(const QPixmap& thumbnail, const QString& suffix, const QFont& font)
+{
+    if (!thumbnail.isNull()) {
+        if (thumbnail.width() <= DragPictureSize && thumbnail.height() <= DragPictureSize)
+            return thumbnail;
+        return thumbnail.scaled(DragPictureSize, DragPictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap page(DragPictureSize * 2 / 3, DragPictureSize * 7 / 8);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.setPen(Qt::gray);
+    painter.drawRect(page.rect().adjusted(0, 0, -1, -1));
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(page.rect(), Qt::AlignCenter, suffix.toUpper());
+    return page;
+}
+
+} // namespace
+
+std::optional<TDragOffer> TTemplateListView::dragOffer(int row) const
+{
+    if (!m_dragSource || !m_model || row < 0 || row >= m_model->rowCount())
+        return std::nullopt;
+    const TDragFile file = m_dragSource(row);
+    const QFileInfo info(file.path);
+    if (file.path.isEmpty() || !info.isFile())
+        return std::nullopt;
+    TDragOffer offer;
+    offer.mimeData = std::make_unique<QMimeData>();
+    offer.mimeData->setUrls({QUrl::fromLocalFile(info.absoluteFilePath())});
+    // Copy only: a file manager that moved the file, or a source that deleted it after a move, would take
+    // it out of the catalogue.
+    offer.actions = Qt::CopyAction;
+    offer.pixmap = dragPicture(file.thumbnail, info.suffix(), font());
+    offer.hotSpot = QPoint(offer.pixmap.width() / 2, offer.pixmap.height() / 2);
+    return offer;
+}
+
+bool TTemplateListView::startRowDrag(int row)
+{
+    std::optional<TDragOffer> offer = dragOffer(row);
+    if (!offer)
+        return false;
+    // Qt deletes the drag once it ended.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(offer->mimeData.release());
+    drag->setPixmap(offer->pixmap);
+    drag->setHotSpot(offer->hotSpot);
+    drag->exec(offer->actions, Qt::CopyAction);
+    // The drag took the release: the press's selecting by mouse ends here.
+    setState(NoState);
+    stopAutoScroll();
+    return true;
 }

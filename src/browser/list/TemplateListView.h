@@ -1,14 +1,35 @@
 #pragma once
 
+#include <QMimeData>
+#include <QPixmap>
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class TTemplateListModel;
 class THeaderColumns;
 
+// The file a row drags out and the picture the drag shows.
+struct TDragFile
+{
+    QString path;      // the chosen variant's file; empty: the row offers nothing
+    QPixmap thumbnail; // null: a plain page stands in
+};
+
+// What dragging a row offers, built before the drag runs.
+struct TDragOffer
+{
+    std::unique_ptr<QMimeData> mimeData;
+    Qt::DropActions actions = Qt::IgnoreAction;
+    QPixmap pixmap;
+    QPoint hotSpot;
+};
+
 // The template list `vstList`: a flat, sortable list of two-line rows. It tracks the hot row for the grey
-// star, draws the empty-list message, and reports star clicks and its keys to the window.
+// star, draws the empty-list message, reports star clicks and its keys to the window, and lets a row be
+// dragged out as the file the window names for it.
 class TTemplateListView final : public QTreeView
 {
     Q_OBJECT
@@ -32,10 +53,18 @@ public:
     int defaultRowHeight() const { return m_rowHeight; }
     QObject* headerColumns() const;
 
+    // Names the file a row drags out, asked when a drag starts (the list does not know the detail panel's
+    // choices). Without a source no row is dragged.
+    void setDragSource(std::function<TDragFile(int row)> source);
+    // What dragging row offers: the file's URL, for copying only; nothing when the source names no existing
+    // file.
+    std::optional<TDragOffer> dragOffer(int row) const;
+
 signals:
     void starClicked(int row);
     void categoryUpRequested();
     void openRequested();
+    void previewRequested(); // Space: a quick look at the focused row
     void resized();
 
 protected:
@@ -53,10 +82,15 @@ protected:
 private:
     void setHotRow(int row);
     void updateCursor(const QPoint& viewportPos);
+    // Runs the drag of row; false when the row offers nothing.
+    bool startRowDrag(int row);
 
     TTemplateListModel* m_model = nullptr;
     THeaderColumns* m_headerColumns = nullptr;
     std::function<QString()> m_emptyText;
+    std::function<TDragFile(int)> m_dragSource;
+    QPoint m_pressPos;
+    int m_pressRow = -1; // the row a left press may drag, -1: none
     int m_hotRow = -1;
     bool m_inDoubleClick = false;
     int m_rowHeight = 0;

@@ -140,14 +140,31 @@ void TestTemplateCommands::openedPath_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("maximum");
     QTest::addColumn<QString>("expectedSuffix");
-    QTest::newRow("pdf") << u"PDF"_s << u"A4"_s << false << true << 3 << 5 << u"-A4.pdf"_s;
-    QTest::newRow("single page eps") << u"EPS"_s << u"A4"_s << false << false << 1 << 1 << u"-A4#1.eps"_s;
-    QTest::newRow("page 3 of 5") << u"SVG"_s << u"A4"_s << true << true << 3 << 5 << u"-A4-L#3.svg"_s;
-    QTest::newRow("page 7 of 12") << u"EPS"_s << u"A3"_s << false << true << 7 << 12 << u"-A3#07.eps"_s;
-    QTest::newRow("page 11 of 12") << u"EPS"_s << u"A3"_s << false << true << 11 << 12 << u"-A3#11.eps"_s;
-    QTest::newRow("ppt has no paper or page") << u"PPT"_s << u"Letter"_s << true << true << 4 << 12 << u".ppt"_s;
-    QTest::newRow("odp has no paper or page") << u"ODP"_s << u"Screen"_s << true << false << 1 << 1 << u".odp"_s;
-    QTest::newRow("screen item text kept") << u"PDF"_s << u"Screen"_s << true << false << 1 << 1 << u"-Screen-L.pdf"_s;
+    // Files on disk besides the expected one; a page may be numbered either way (#3 or #03).
+    QTest::addColumn<QStringList>("alsoStored");
+    QTest::newRow("pdf") << u"PDF"_s << u"A4"_s << false << true << 3 << 5 << u"-A4.pdf"_s << QStringList{};
+    QTest::newRow("single page eps") << u"EPS"_s << u"A4"_s << false << false << 1 << 1 << u"-A4#1.eps"_s
+                                     << QStringList{};
+    QTest::newRow("page 3 of 5") << u"SVG"_s << u"A4"_s << true << true << 3 << 5 << u"-A4-L#3.svg"_s << QStringList{};
+    QTest::newRow("page 7 of 12") << u"EPS"_s << u"A3"_s << false << true << 7 << 12 << u"-A3#07.eps"_s
+                                  << QStringList{};
+    QTest::newRow("page 11 of 12") << u"EPS"_s << u"A3"_s << false << true << 11 << 12 << u"-A3#11.eps"_s
+                                   << QStringList{};
+    QTest::newRow("ppt has no paper or page")
+        << u"PPT"_s << u"Letter"_s << true << true << 4 << 12 << u".ppt"_s << QStringList{};
+    QTest::newRow("odp has no paper or page")
+        << u"ODP"_s << u"Screen"_s << true << false << 1 << 1 << u".odp"_s << QStringList{};
+    QTest::newRow("screen item text kept")
+        << u"PDF"_s << u"Screen"_s << true << false << 1 << 1 << u"-Screen-L.pdf"_s << QStringList{};
+    // Availability accepts a first page numbered #1 or #01, so a variant offered must open whichever it is.
+    QTest::newRow("page 3 of 5 numbered #03")
+        << u"SVG"_s << u"A4"_s << true << true << 3 << 5 << u"-A4-L#03.svg"_s << QStringList{};
+    QTest::newRow("single page numbered #01")
+        << u"EPS"_s << u"A4"_s << false << false << 1 << 1 << u"-A4#01.eps"_s << QStringList{};
+    QTest::newRow("page 7 of 12 numbered #7")
+        << u"EPS"_s << u"A3"_s << false << true << 7 << 12 << u"-A3#7.eps"_s << QStringList{};
+    QTest::newRow("both numberings: the rule's")
+        << u"SVG"_s << u"A4"_s << true << true << 3 << 5 << u"-A4-L#3.svg"_s << QStringList{u"-A4-L#03.svg"_s};
 }
 
 void TestTemplateCommands::openedPath()
@@ -159,7 +176,8 @@ void TestTemplateCommands::openedPath()
     QFETCH(int, position);
     QFETCH(int, maximum);
     QFETCH(QString, expectedSuffix);
-    m_fixture->addTemplateFiles(u"s1"_s, u"t2"_s, u"104"_s, {expectedSuffix});
+    QFETCH(QStringList, alsoStored);
+    m_fixture->addTemplateFiles(u"s1"_s, u"t2"_s, u"104"_s, QStringList{expectedSuffix} + alsoStored);
     TTemplateChoice choice = choiceFor(checked, Captions, paper, landscape);
     choice.pagesShown = pagesShown;
     choice.pagePosition = position;

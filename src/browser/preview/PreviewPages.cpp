@@ -1,0 +1,284 @@
+#include "browser/preview/PreviewPages.h"
+
+#include "catalogue/FileNaming.h"
+#include "localisation/UIConstants.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QSvgRenderer>
+
+#include <array>
+#include <cmath>
+
+namespace PreviewPages {
+
+namespace {
+
+constexpr qreal PixelsPerPoint = 96.0 / 72.0;
+// Qt SVG turns absolute units into pixels at 90 per inch, whatever the screen.
+constexpr qreal SvgPointsPerPixel = 72.0 / 90.0;
+// A thumbnail stands for a whole sheet: its long side counts as the long side of A4, so its zoom reads about
+// as the real page's would.
+constexpr qreal ThumbnailLongSide = 842;
+
+constexpr std::array<qreal, 12> ZoomSteps{0.1, 0.25, 0.33, 0.5, 0.67, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+
+bool superseded(const TPageRequest& request, const std::atomic<quint64>* latest)
+{
+    return latest && request.serial != 0 && latest->load(std::memory_order_relaxed) != request.serial;
+}
+
+// Pages are paper: what a document leaves transparent is white.
+QImage whitePage(QSize pixels)
+{
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+void setPixelRatio(QImage& image, QSizeF pointSize, const TPageLayout& layout)
+{
+    const QSize logical = PageLogicalSize(pointSize, layout);
+    image.setDevicePixelRatio(qreal(image.width()) / logical.width());
+}
+
+void fail(TRenderedPage& result, TPageProblem problem, const QString& file)
+{
+    result.problem = problem;
+    result.problemFile = file;
+}
+
+void renderPdf(const TPageRequest& request, const std::atomic<quint64>* latest, TRenderedPage& result)
+{
+    const QString file = request.files.value(0);
+    if (!QFileInfo::exists(file))
+        return fail(result, TPageProblem::Missing, file);
+    // One document per call: Qt's PDF engine is one library state guarded by one lock, and a document is
+    // not meant to be shared between threads.
+    QPdfDocument document;
+    if (document.load(file) != QPdfDocument::Error::None || document.pageCount() <= 0)
+        return fail(result, TPageProblem::Unreadable, file);
+    result.pageCount = document.pageCount();
+    result.pageSizes.reserve(result.pageCount);
+    for (int page = 0; page < result.pageCount; ++page)
+        result.pageSizes.append(document.pagePointSize(page));
+    result.page = qBound(0, request.page, result.pageCount - 1);
+    if (superseded(request, latest)) {
+        result.skipped = true;
+        return;
+    }
+    const QSizeF points = result.pageSizes.at(result.page);
+    const QSize pixels = PagePixelSize(points, request.layout);
+    if (pixels.isEmpty())
+        return fail(result, TPageProblem::Unreadable, file);
+    // Form fields are annotations: a fillable form shows its fields only with them.
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    const QImage drawn = document.render(result.page, pixels, options);
+    if (drawn.isNull())
+        return fail(result, TPageProblem::Unreadable, file);
+    result.image = whitePage(pixels);
+    QPainter(&result.image).drawImage(0, 0, drawn);
+    setPixelRatio(result.image, points, request.layout);
+}
+
+void renderSvg(const TPageRequest& request, const std::atomic<quint64>* latest, TRenderedPage& result)
+{
+    result.pageCount = int(request.files.size());
+    result.pageSizes.resize(result.pageCount);
+    result.page = qBound(0, request.page, result.pageCount - 1);
+    const QString file = request.files.at(result.page);
+    if (!QFileInfo::exists(file))
+        return fail(result, TPageProblem::Missing, file);
+    QSvgRenderer renderer(file);
+    if (!renderer.isValid())
+        return fail(result, TPageProblem::Unreadable, file);
+    QSizeF size = renderer.defaultSize();
+    if (size.isEmpty())
+        size = renderer.viewBoxF().size();
+    if (size.isEmpty())
+        return fail(result, TPageProblem::Unreadable, file);
+    const QSizeF points = size * SvgPointsPerPixel;
+    result.pageSizes[result.page] = points;
+    if (superseded(request, latest)) {
+        result.skipped = true;
+        return;
+    }
+    const QSize pixels = PagePixelSize(points, request.layout);
+    result.image = whitePage(pixels);
+    {
+        QPainter painter(&result.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    setPixelRatio(result.image, points, request.layout);
+}
+
+void renderThumbnail(const TPageRequest& request, const std::atomic<quint64>* latest, TRenderedPage& result)
+{
+    result.pageCount = int(request.files.size());
+    result.pageSizes.resize(result.pageCount);
+    result.page = qBound(0, request.page, result.pageCount - 1);
+    // Named for its format, so that Qt does not ask every image plugin about the file first.
+    QImageReader reader(request.files.at(result.page), "gif");
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return;
+    const QSizeF points = QSizeF(picture.size()) * (ThumbnailLongSide / qMax(picture.width(), picture.height()));
+    result.pageSizes[result.page] = points;
+    if (superseded(request, latest)) {
+        result.skipped = true;
+        return;
+    }
+    const QSize pixels = PagePixelSize(points, request.layout);
+    result.image = whitePage(pixels);
+    {
+        QPainter painter(&result.image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), picture);
+    }
+    setPixelRatio(result.image, points, request.layout);
+}
+
+} // namespace
+
+TPreviewSource SourceForChoice(const TemplateCommands::TTemplateChoice& choice)
+{
+    TPreviewSource source;
+    const QString format = TemplateCommands::ChooseFormat(choice.formats);
+    if (!choice.item || format.isEmpty())
+        return source;
+    source.templatePath = TemplateCommands::TemplatePath(choice);
+    const int position = choice.pagesShown ? choice.pagePosition : 1;
+    source.startPage = qMax(0, position - 1);
+
+    if (format == u"pdf") {
+        source.kind = TPreviewKind::Pdf;
+        source.files = QStringList{source.templatePath};
+    } else if (format == u"svg") {
+        // One file per page, named as Open names the page it opens.
+        source.kind = TPreviewKind::Svg;
+        TemplateCommands::TTemplateChoice page = choice;
+        const int count = choice.pagesShown ? qMax(1, choice.pageMaximum) : 1;
+        for (int number = 1; number <= count; ++number) {
+            page.pagePosition = number;
+            source.files.append(TemplateCommands::TemplatePath(page));
+        }
+    } else {
+        source.kind = TPreviewKind::Thumbnails;
+        const int paper = CatalogueCodes::PaperCode(choice.paperText, UIConstants::str_screen);
+        const FileNaming::TPreview preview =
+            FileNaming::FindPreview(choice.dataDir, *choice.item, paper, choice.landscape);
+        if (preview.kind == FileNaming::TPreviewKind::Single)
+            source.files = QStringList{preview.path};
+        else if (preview.kind == FileNaming::TPreviewKind::Series)
+            source.files = FileNaming::ListPages(preview.path);
+    }
+    // A PDF tells its length only when read; the drawing keeps its start within the document.
+    if (source.kind != TPreviewKind::Pdf)
+        source.startPage = qMin(source.startPage, qMax(0, int(source.files.size()) - 1));
+    return source;
+}
+
+qreal PageScale(QSizeF pointSize, const TPageLayout& layout)
+{
+    if (pointSize.isEmpty())
+        return 0;
+    const qreal roomWidth = layout.viewport.width() - 2 * PageMargin;
+    const qreal roomHeight = layout.viewport.height() - 2 * PageMargin;
+    qreal scale = 0;
+    switch (layout.mode) {
+    case TFitMode::Zoom:
+        return qBound(MinZoom, layout.zoom, MaxZoom) * PixelsPerPoint;
+    case TFitMode::Width:
+        scale = roomWidth / pointSize.width();
+        // A page taller than the window brings a scroll bar, which takes its share of the width.
+        if (pointSize.height() * scale > roomHeight)
+            scale = (roomWidth - layout.scrollBarExtent) / pointSize.width();
+        break;
+    case TFitMode::Window:
+        scale = qMin(roomWidth / pointSize.width(), roomHeight / pointSize.height());
+        break;
+    }
+    // A window smaller than its margins still shows a dot of a page rather than nothing.
+    return qMax(scale, 1.0 / qMax(pointSize.width(), pointSize.height()));
+}
+
+qreal ZoomOfScale(qreal scale)
+{
+    return scale / PixelsPerPoint;
+}
+
+QSize PageLogicalSize(QSizeF pointSize, const TPageLayout& layout)
+{
+    const qreal scale = PageScale(pointSize, layout);
+    if (scale <= 0)
+        return {};
+    return QSize(qMax(1, qRound(pointSize.width() * scale)), qMax(1, qRound(pointSize.height() * scale)));
+}
+
+QSize PagePixelSize(QSizeF pointSize, const TPageLayout& layout)
+{
+    const QSize logical = PageLogicalSize(pointSize, layout);
+    if (logical.isEmpty())
+        return {};
+    const qreal ratio = layout.pixelRatio > 0 ? layout.pixelRatio : 1.0;
+    qreal width = logical.width() * ratio;
+    qreal height = logical.height() * ratio;
+    if (width * height > qreal(MaxPagePixels)) {
+        const qreal shrink = std::sqrt(qreal(MaxPagePixels) / (width * height));
+        width = std::floor(width * shrink);
+        height = std::floor(height * shrink);
+    }
+    return QSize(qMax(1, qRound(width)), qMax(1, qRound(height)));
+}
+
+qreal NextZoom(qreal current, int direction)
+{
+    // A fit seldom lands on a step exactly; one within half a percent counts as reached.
+    if (direction > 0) {
+        for (const qreal step : ZoomSteps) {
+            if (step > current * 1.005)
+                return step;
+        }
+        return MaxZoom;
+    }
+    for (auto step = ZoomSteps.crbegin(); step != ZoomSteps.crend(); ++step) {
+        if (*step < current * 0.995)
+            return *step;
+    }
+    return MinZoom;
+}
+
+TRenderedPage RenderPage(const TPageRequest& request, const std::atomic<quint64>* latest)
+{
+    TRenderedPage result;
+    result.serial = request.serial;
+    result.page = request.page;
+    if (superseded(request, latest)) {
+        result.skipped = true;
+        return result;
+    }
+    if (request.files.isEmpty())
+        return result;
+    switch (request.kind) {
+    case TPreviewKind::Pdf:
+        renderPdf(request, latest, result);
+        break;
+    case TPreviewKind::Svg:
+        renderSvg(request, latest, result);
+        break;
+    case TPreviewKind::Thumbnails:
+        renderThumbnail(request, latest, result);
+        break;
+    case TPreviewKind::None:
+        break;
+    }
+    return result;
+}
+
+} // namespace PreviewPages

@@ -1,0 +1,424 @@
+#include "browser/print/TemplatePrinting.h"
+
+#include "catalogue/Catalogue.h"
+#include "localisation/UIConstants.h"
+
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSvgRenderer>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace TemplatePrinting {
+
+using TemplateCommands::TCommandOutcome;
+using TemplateCommands::TCommandResult;
+using TemplateCommands::TTemplateChoice;
+
+namespace {
+
+// A rendered band of a page holds at most this many pixels, so that a large page at a printer's resolution
+// (an A3 page at 1200 dpi has 280 million) never needs one image of its own.
+constexpr qint64 BandPixels = qint64(4) << 20;
+
+class TDesktopPrintDialog final : public IPrintDialog
+{
+public:
+    bool exec(QWidget* parent, QPrinter& printer, int pageCount) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setMinMax(1, pageCount);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+TDesktopPrintDialog g_desktopDialog;
+IPrintDialog* g_dialog = &g_desktopDialog;
+
+// The paper of one page as the printer takes it.
+struct TPageFormat
+{
+    QPageSize size;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// A paper size in points with the orientation its sides show; a standard size within Qt's tolerance becomes
+// that size, so an A4 page prints on the printer's A4 paper.
+std::optional<TPageFormat> formatOfPoints(const QSizeF& points)
+{
+    if (points.isEmpty())
+        return std::nullopt;
+    const bool landscape = points.width() > points.height();
+    const QSizeF portrait = landscape ? points.transposed() : points;
+    return TPageFormat{QPageSize(portrait, QPageSize::Point),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait};
+}
+
+// What can be printed: the pages of a PDF document or one SVG drawing.
+class TPrintSource
+{
+public:
+    virtual ~TPrintSource() = default;
+    virtual int pageCount() const = 0;
+    // The paper a page asks for; nothing keeps the printer's.
+    virtual std::optional<TPageFormat> pageFormat(int page) const = 0;
+    // The page's proportions.
+    virtual QSizeF pageSize(int page) const = 0;
+    // Whether every page in pages can be drawn, checked before anything reaches the printer.
+    virtual bool readable(const std::vector<int>& pages, QString* errorText) = 0;
+    // Draws a page into target (device pixels); false when it could not be drawn.
+    virtual bool draw(QPainter& painter, int page, const QRect& target, QString* errorText) = 0;
+};
+
+class TPdfSource final : public TPrintSource
+{
+public:
+    // errorText is empty when the file was loaded.
+    explicit TPdfSource(const QString& path, QString* errorText)
+    {
+        switch (m_document.load(path)) {
+        case QPdfDocument::Error::None:
+            if (m_document.pageCount() < 1)
+                *errorText = UIConstants::msg_print_damagedpdf;
+            break;
+        case QPdfDocument::Error::IncorrectPassword:
+        case QPdfDocument::Error::UnsupportedSecurityScheme:
+            *errorText = UIConstants::msg_print_protected;
+            break;
+        default:
+            *errorText = UIConstants::msg_print_damagedpdf;
+        }
+    }
+
+    int pageCount() const override { return m_document.pageCount(); }
+    std::optional<TPageFormat> pageFormat(int page) const override { return formatOfPoints(pageSize(page)); }
+    QSizeF pageSize(int page) const override { return m_document.pagePointSize(page); }
+
+    bool readable(const std::vector<int>& pages, QString* errorText) override
+    {
+        // Loading a page parses its content, which is what fails in a damaged file; one pixel is enough.
+        std::vector<bool> checked(size_t(pageCount()), false);
+        for (int page : pages) {
+            if (checked[size_t(page)])
+                continue;
+            checked[size_t(page)] = true;
+            if (pageSize(page).isEmpty() || m_document.render(page, QSize(1, 1)).isNull()) {
+                *errorText = UIConstants::msg_print_damagedpage;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool draw(QPainter& painter, int page, const QRect& target, QString* errorText) override
+    {
+        if (target.isEmpty())
+            return true;
+        const int bandHeight = int(std::clamp<qint64>(BandPixels / target.width(), 1, target.height()));
+        for (int top = 0; top < target.height(); top += bandHeight) {
+            const QSize bandSize(target.width(), std::min(bandHeight, target.height() - top));
+            QPdfDocumentRenderOptions options;
+            options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+            options.setScaledSize(target.size());
+            // QPdfDocument scales a clipped render by (right - left) / width of the clip, which QRect makes one
+            // pixel short; a clip one pixel larger than the band gives the page's true scale, so the bands
+            // meet without a seam or a drift.
+            options.setScaledClipRect(QRect(QPoint(0, top), bandSize + QSize(1, 1)));
+            const QImage band = m_document.render(page, bandSize, options);
+            if (band.isNull()) {
+                *errorText = UIConstants::msg_print_renderfailed;
+                return false;
+            }
+            // The page comes on a transparent ground: laid on white it prints as the file shows, without a
+            // mask the printer would have to apply.
+            QImage opaque(bandSize, QImage::Format_RGB32);
+            if (opaque.isNull()) {
+                *errorText = UIConstants::msg_print_renderfailed;
+                return false;
+            }
+            opaque.fill(Qt::white);
+            QPainter(&opaque).drawImage(0, 0, band);
+            painter.drawImage(target.topLeft() + QPoint(0, top), opaque);
+        }
+        return true;
+    }
+
+private:
+    QPdfDocument m_document;
+};
+
+class TSvgSource final : public TPrintSource
+{
+public:
+    TSvgSource(const QString& path, const TTemplateChoice& choice, QString* errorText)
+    {
+        if (!m_renderer.load(path) || !m_renderer.isValid() || pageSize(0).isEmpty()) {
+            *errorText = UIConstants::msg_print_damagedsvg;
+            return;
+        }
+        const QSizeF size = pageSize(0);
+        const int paper = int(std::find(CatalogueCodes::PaperNames.begin(), CatalogueCodes::PaperNames.end() - 1,
+                                        QStringView(choice.paperText)) -
+                              CatalogueCodes::PaperNames.begin());
+        static const std::array<QPageSize::PageSizeId, CatalogueCodes::ScreenPaper> ids{
+            QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::Letter, QPageSize::Legal};
+        // The screen variant names no paper: it goes onto the printer's own.
+        if (paper < CatalogueCodes::ScreenPaper) {
+            const bool landscape = size.width() != size.height() ? size.width() > size.height() : choice.landscape;
+            m_format =
+                TPageFormat{QPageSize(ids[size_t(paper)]), landscape ? QPageLayout::Landscape : QPageLayout::Portrait};
+        }
+    }
+
+    int pageCount() const override { return 1; }
+    std::optional<TPageFormat> pageFormat(int) const override { return m_format; }
+    QSizeF pageSize(int) const override
+    {
+        const QSizeF box = m_renderer.viewBoxF().size();
+        return box.isEmpty() ? QSizeF(m_renderer.defaultSize()) : box;
+    }
+    bool readable(const std::vector<int>&, QString*) override { return true; }
+    bool draw(QPainter& painter, int, const QRect& target, QString*) override
+    {
+        m_renderer.render(&painter, target);
+        return true;
+    }
+
+private:
+    QSvgRenderer m_renderer;
+    std::optional<TPageFormat> m_format;
+};
+
+// The source of a printable choice and its path; nothing, with the outcome to report, when there is none or
+// its file cannot be read.
+std::unique_ptr<TPrintSource> openChoice(const TTemplateChoice& choice, QString* path, TCommandOutcome* outcome)
+{
+    switch (PrintSupport(choice)) {
+    case TPrintSupport::NoTemplate:
+        *outcome = {TCommandResult::NoTemplate, {}};
+        return nullptr;
+    case TPrintSupport::UnsupportedFormat:
+        *outcome = {TCommandResult::PrintFailed, {}};
+        return nullptr;
+    case TPrintSupport::Printable:
+        break;
+    }
+    *path = TemplateCommands::TemplatePath(choice);
+    QString errorText;
+    std::unique_ptr<TPrintSource> source;
+    const bool svg = TemplateCommands::ChooseFormat(choice.formats) == u"svg";
+    // Regular files only, as for Save as: a fifo under a template's name would block the reader.
+    if (!QFileInfo(*path).isFile())
+        errorText = svg ? UIConstants::msg_print_damagedsvg : UIConstants::msg_print_damagedpdf;
+    else if (svg)
+        source = std::make_unique<TSvgSource>(*path, choice, &errorText);
+    else
+        source = std::make_unique<TPdfSource>(*path, &errorText);
+    if (errorText.isEmpty())
+        return source;
+    // Asked after the failure, so that a file gone meanwhile is reported as missing too.
+    const QString missing = TemplateCommands::MissingFileMessage(*path);
+    if (!missing.isEmpty())
+        *outcome = {TCommandResult::SourceMissing, missing};
+    else
+        *outcome = {TCommandResult::PrintFailed, TemplateCommands::ErrorMessage(errorText, *path)};
+    return nullptr;
+}
+
+// The pages in the order they go to the printer, 0-based, copies included where the printer does not make
+// them itself (a printer that does gets each page once, or the copies would multiply).
+std::vector<int> printSequence(const QPrinter& printer, int pageCount)
+{
+    std::vector<int> pages;
+    const QPageRanges ranges = printer.pageRanges();
+    for (int page = 1; page <= pageCount; ++page) {
+        if (ranges.isEmpty() || ranges.contains(page))
+            pages.push_back(page - 1);
+    }
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> sequence;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            sequence.insert(sequence.end(), pages.begin(), pages.end());
+    } else {
+        for (int page : pages)
+            sequence.insert(sequence.end(), size_t(copies), page);
+    }
+    return sequence;
+}
+
+// A printer that lacks the paper keeps its own: the page is fitted onto it.
+void applyFormat(QPrinter& printer, const std::optional<TPageFormat>& format)
+{
+    if (!format)
+        return;
+    const QPageLayout current = printer.pageLayout();
+    if (current.pageSize().isEquivalentTo(format->size) && current.orientation() == format->orientation)
+        return;
+    printer.setPageSize(format->size);
+    printer.setPageOrientation(format->orientation);
+}
+
+// The page's proportions fitted into the printable area, centred, in the painter's device pixels.
+QRect targetRect(const QPrinter& printer, const QSizeF& pageSize)
+{
+    const QSize area = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    const QSize size = pageSize.scaled(QSizeF(area), Qt::KeepAspectRatio).toSize().boundedTo(area);
+    return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+}
+
+// While printing into a file, the printer writes a temporary file beside it, which replaces the file only
+// once the printing completed; the printer gets its file name back in any case.
+class TFileOutput final
+{
+public:
+    explicit TFileOutput(QPrinter& printer) : m_printer(printer), m_target(printer.outputFileName()) {}
+    ~TFileOutput()
+    {
+        if (!m_target.isEmpty())
+            m_printer.setOutputFileName(m_target);
+    }
+    TFileOutput(const TFileOutput&) = delete;
+    TFileOutput& operator=(const TFileOutput&) = delete;
+
+    const QString& target() const { return m_target; }
+
+    bool divert(QString* errorText)
+    {
+        if (m_target.isEmpty())
+            return true;
+        const QFileInfo info(m_target);
+        m_temporary = std::make_unique<QTemporaryFile>(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                                       QStringLiteral(".XXXXXX"));
+        if (!m_temporary->open()) {
+            *errorText = m_temporary->errorString();
+            return false;
+        }
+        m_temporary->close();
+        // A name without the .pdf suffix leaves the output format as the caller set it.
+        m_printer.setOutputFileName(m_temporary->fileName());
+        return true;
+    }
+
+    bool commit(QString* errorText)
+    {
+        // A copy rather than a rename, so that the file gets the permissions a new or replaced file gets.
+        return !m_temporary || TemplateCommands::CopyReplacing(m_temporary->fileName(), m_target, errorText);
+    }
+
+private:
+    QPrinter& m_printer;
+    const QString m_target;
+    std::unique_ptr<QTemporaryFile> m_temporary;
+};
+
+TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QString& path)
+{
+    auto failed = [](const QString& text, const QString& about) {
+        return TCommandOutcome{TCommandResult::PrintFailed, TemplateCommands::ErrorMessage(text, about)};
+    };
+    const std::vector<int> sequence = printSequence(printer, source.pageCount());
+    if (sequence.empty())
+        return failed(UIConstants::msg_print_nopages, path);
+    QString errorText;
+    if (!source.readable(sequence, &errorText))
+        return failed(errorText, path);
+
+    TFileOutput output(printer);
+    if (!output.divert(&errorText))
+        return failed(errorText, output.target());
+    if (printer.docName().isEmpty())
+        printer.setDocName(QFileInfo(path).fileName());
+    // The paper is set before begin() for the first page and before newPage() for a page that differs.
+    applyFormat(printer, source.pageFormat(sequence.front()));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return failed(UIConstants::msg_print_printerfailed,
+                      output.target().isEmpty() ? printer.printerName() : output.target());
+    bool ok = true;
+    for (size_t i = 0; ok && i < sequence.size(); ++i) {
+        const int page = sequence[i];
+        if (i > 0) {
+            applyFormat(printer, source.pageFormat(page));
+            ok = printer.newPage();
+            if (!ok)
+                errorText = UIConstants::msg_print_printerfailed;
+        }
+        if (ok)
+            ok = source.draw(painter, page, targetRect(printer, source.pageSize(page)), &errorText);
+    }
+    // Qt's PDF and CUPS engines cannot abort, so a job broken off still ends; checking every page before the
+    // first keeps that to a failed allocation. A file is not committed either way.
+    if (!ok)
+        printer.abort();
+    if (!painter.end() && ok) {
+        ok = false;
+        errorText = UIConstants::msg_print_printerfailed;
+    }
+    if (ok && !output.commit(&errorText))
+        return failed(errorText, output.target());
+    if (!ok)
+        return failed(errorText, path);
+    return {TCommandResult::Printed, {}};
+}
+
+} // namespace
+
+TPrintSupport PrintSupport(const TTemplateChoice& choice)
+{
+    if (!choice.item)
+        return TPrintSupport::NoTemplate;
+    const QString format = TemplateCommands::ChooseFormat(choice.formats);
+    if (format.isEmpty())
+        return TPrintSupport::NoTemplate;
+    return format == u"pdf" || format == u"svg" ? TPrintSupport::Printable : TPrintSupport::UnsupportedFormat;
+}
+
+IPrintDialog& CurrentPrintDialog()
+{
+    return *g_dialog;
+}
+
+void SetPrintDialog(IPrintDialog* dialog)
+{
+    g_dialog = dialog ? dialog : &g_desktopDialog;
+}
+
+TCommandOutcome PrintTemplate(const TTemplateChoice& choice, QPrinter& printer)
+{
+    QString path;
+    TCommandOutcome outcome;
+    const std::unique_ptr<TPrintSource> source = openChoice(choice, &path, &outcome);
+    if (!source)
+        return outcome;
+    return printSource(*source, printer, path);
+}
+
+TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent)
+{
+    QString path;
+    TCommandOutcome outcome;
+    const std::unique_ptr<TPrintSource> source = openChoice(choice, &path, &outcome);
+    if (!source)
+        return outcome;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(path).fileName());
+    // The dialog shows the paper of the first page; its page fields accept the document's pages only.
+    applyFormat(printer, source->pageFormat(0));
+    if (!CurrentPrintDialog().exec(parent, printer, source->pageCount()))
+        return {TCommandResult::Cancelled, {}};
+    return printSource(*source, printer, path);
+}
+
+} // namespace TemplatePrinting
