@@ -10,7 +10,7 @@ packages=(
     libgif-dev libzip-dev zlib1g-dev
     fonts-dejavu-core
     # The preview benchmark's reference renderer; the installation checks and the Debian package.
-    poppler-utils desktop-file-utils appstream dpkg-dev
+    poppler-utils desktop-file-utils appstream dpkg-dev file
 )
 # tests/e2e: an X server, a window manager, the keyboard and mouse, and xdg-open with a MIME type detector.
 if [[ "${BRACKORA_WITH_X:-0}" == 1 ]]; then

@@ -18,6 +18,7 @@
 #include "localisation/UIConstants.h"
 #include "settings/Favourites.h"
 #include "settings/Settings.h"
+#include "settings/SettingsLocation.h"
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
 #include "support/ShellOpen.h"
@@ -268,7 +269,7 @@ void TfrmBKView::InitWindow()
 {
     lbTCount->clear();
     lbWhere->clear();
-    m_iniFileName = m_programDir + QStringLiteral("brackora.ini");
+    m_iniFileName = Settings::SettingsFilePath(m_programDir);
     m_shutDownDone = false;
     m_busy = false;
     LoadSettings();
