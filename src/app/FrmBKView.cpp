@@ -50,7 +50,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -285,19 +284,11 @@ void TfrmBKView::TimerStartTimer()
 
 namespace {
 
-// The language code is used to build paths: only a plain folder name may name a language, so a settings
-// file holding "../x" or "/etc" never points the program outside its folder.
-bool isPlainName(const QString& code)
-{
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]+$"));
-    return plainName.match(code).hasMatch();
-}
-
 // The folder of folders that holds the language of code, matched without regard to letter case (the
-// system table gives "cs" for the folder CS); empty when there is none or code is not a plain name.
+// system table gives "cs" for the folder CS); empty when there is none or code cannot name a language.
 QString languageFolder(const QStringList& folders, const QString& code)
 {
-    return isPlainName(code) ? FileUtils::MatchCaseBlind(folders, code) : QString();
+    return IsPlainLanguageCode(code) ? FileUtils::MatchCaseBlind(folders, code) : QString();
 }
 
 } // namespace
@@ -306,7 +297,7 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
 {
     if (code == LangCode() && !code.isEmpty() && !firstTime)
         return;
-    const QStringList folders = QDir(m_programDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList folders = LanguageFolders(m_programDir);
     if (firstTime) {
         const bool hasEN = !languageFolder(folders, QStringLiteral("EN")).isEmpty();
         const bool hasCS = !languageFolder(folders, QStringLiteral("CS")).isEmpty();
@@ -316,7 +307,7 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
             widget->setVisible(hasCS);
         Label29->setVisible(hasEN && hasCS);
     }
-    if (!isPlainName(code))
+    if (!IsPlainLanguageCode(code))
         code.clear(); // as if none were stored
     if (code.isEmpty())
         code = TLanguageManager::GetSystemLanguageCode();
