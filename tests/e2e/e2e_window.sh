@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real program of the portable folder in a real X server, as a person would, and checks what it
-# leaves behind: the settings file, the file the desktop was asked to open and the exported fragment.
+# leaves behind: the settings file, the file the desktop was asked to open, the exported fragment and the
+# file a row dragged onto a stand-in for a file manager was copied to.
 #
-#   e2e_window.sh <portable folder> <output folder>
+#   e2e_window.sh <portable folder> <output folder> <drop target program>
 #
 # Runs on a fresh copy of the portable folder, under a temporary HOME with its own XDG folders, on an Xvfb
 # display of its own with openbox as the window manager. openbox because the window needs an EWMH manager
@@ -13,8 +14,8 @@
 # failure the screen, the program's output and the files it wrote go to <output folder>/last-failure/.
 set -uo pipefail
 
-if (($# != 2)); then
-    echo "usage: $0 <portable folder> <output folder>" >&2
+if (($# != 3)); then
+    echo "usage: $0 <portable folder> <output folder> <drop target program>" >&2
     exit 2
 fi
 # A run that hangs must still end in time to clean up: a test runner that kills it on its own timeout may
@@ -24,6 +25,7 @@ if [[ -z ${BRACKORA_E2E_WATCHED:-} ]]; then
 fi
 readonly DIST=$1
 readonly FAILURE_DIR=$2/last-failure
+readonly DROP_TARGET=$3
 rm -rf -- "$FAILURE_DIR" # what an earlier run left must not pass for this one's
 
 # Any one condition may take this long on a loaded machine before the run counts as failed.
@@ -56,18 +58,20 @@ readonly APP=$T/app
 readonly INI=$APP/brackora.ini
 readonly EXPORT_DIR=$T/export
 readonly OPENED=$T/opened.txt
+readonly DROPPED=$T/dropped
 
 xvfb_pid=
 wm_pid=
 app_pid=
+drop_pid=
 win=
 
 cleanup() {
     local pid
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+    for pid in "$drop_pid" "$app_pid" "$wm_pid" "$xvfb_pid"; do
         [[ -n $pid ]] && kill "$pid" 2>/dev/null
     done
-    for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+    for pid in "$drop_pid" "$app_pid" "$wm_pid" "$xvfb_pid"; do
         [[ -n $pid ]] && wait "$pid" 2>/dev/null
     done
     # Whatever the desktop started for the program (xdg-open, the recorder) names the temporary folder.
@@ -404,6 +408,43 @@ opened=$(sed -n 2p "$OPENED")
 [[ $opened == "$EXPECTED_REOPEN" ]] ||
     fail "the favourites opened '$opened', expected the favourite in the restored choices '$EXPECTED_REOPEN'"
 
+# The one row, the favourite, dragged onto a stand-in for a file manager right of the window: it is offered
+# the same file, for a copy only, and the catalogue keeps its file.
+mkdir -p -- "$DROPPED"
+env -i "${desktop_env[@]}" "$DROP_TARGET" "$DROPPED" >"$T/drop-target.log" 2>&1 &
+drop_pid=$!
+drop_win=
+drop_target_shown() {
+    kill -0 "$drop_pid" 2>/dev/null || fail "the drop target ended at start"
+    drop_win=$(xdotool search --onlyvisible --pid "$drop_pid" --name '^drop-target$' 2>/dev/null | head -n 1)
+    [[ -n $drop_win ]]
+}
+wait_for "the drop target's window" drop_target_shown
+read -r win_x win_y win_width _ <<<"$(geometry)"
+xdotool windowmove --sync "$drop_win" $((win_x + win_width + 4)) $((win_y + 40))
+# The row's text, right of the star strip, below the list's header.
+xdotool mousemove --window "$win" $((175 + 8 + 150)) $((120 + 8 + 22 + 17)) mousedown 1
+for _ in 1 2 3 4 5 6; do
+    xdotool mousemove_relative --sync 15 0
+    sleep 0.05
+done
+xdotool mousemove --window "$drop_win" 60 150
+sleep 0.3
+xdotool mousemove --window "$drop_win" 65 155
+sleep 0.3
+xdotool mouseup 1
+dropped_copy() { [[ -f $DROPPED/${EXPECTED_REOPEN##*/} ]]; }
+wait_for "the dragged row's file to be copied by the drop target" dropped_copy
+cmp -s -- "$EXPECTED_REOPEN" "$DROPPED/${EXPECTED_REOPEN##*/}" || fail "the dropped copy differs from the file"
+grep -qx "offered actions 1, proposed 1" "$T/drop-target.log" ||
+    fail "the drag offered more than a copy: $(head -n 1 "$T/drop-target.log")"
+(($(grep -c '^copied ' "$T/drop-target.log") == 1)) || fail "the drag offered other files than the favourite's"
+[[ -f $EXPECTED_REOPEN ]] || fail "the catalogue's file is gone after the drag"
+kill "$drop_pid" 2>/dev/null
+wait "$drop_pid" 2>/dev/null
+drop_pid=
+
+xdotool windowactivate --sync "$win"
 stop_program
 changed=$(diff <(ini_keys "$T/settings-before-run2.ini") <(ini_keys "$INI"))
 [[ -z $changed ]] || fail "a run without changes changed the settings:"$'\n'"$changed"
