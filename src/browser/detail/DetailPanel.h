@@ -86,8 +86,8 @@ signals:
     void saveRequested();
     // TimerDetail fired, or the paper or orientation changed: call UpdateDetail with the focused row.
     void refreshRequested();
-    // The commands on the focused template became available or not: set miOpenTemplate, miSave,
-    // miAddToFavs and miRemoveFromFav alike.
+    // The commands on the focused template became available or not: set miOpenTemplate, miSave, miPreview,
+    // miAddToFavs and miRemoveFromFav alike (Print also asks whether the chosen format can be printed).
     void commandsEnabledChanged(bool enabled);
 
 protected:
