@@ -220,19 +220,16 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     connect(pDetail, &TDetailPanel::refreshRequested, this, &TfrmBKView::UpdateDetail);
     connect(pDetail, &TDetailPanel::openRequested, this, &TfrmBKView::sbOpenClick);
     connect(pDetail, &TDetailPanel::saveRequested, this, &TfrmBKView::sbSaveClick);
-    // A format picked while the preview is open changes the file it shows; the panel itself only notes it.
+    // A format picked changes the variant; the panel itself only notes it.
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
         connect(pDetail->formatButton(tag), &QRadioButton::toggled, this, [this](bool checked) {
-            if (checked) {
-                followInPreview();
-                updatePrintActions();
-            }
+            if (checked)
+                choiceChanged();
         });
     }
     connect(pDetail, &TDetailPanel::commandsEnabledChanged, this, [this](bool enabled) {
         for (QAction* action : std::as_const(m_templateActions))
             action->setEnabled(enabled);
-        updatePrintActions();
     });
     for (QAction* action : std::as_const(m_templateActions))
         action->setEnabled(pDetail->commandsEnabled());
@@ -810,7 +807,14 @@ void TfrmBKView::UpdateDetail()
         pDetail->UpdateDetail(nullptr, m_dataDir, {}, {});
     else
         pDetail->UpdateDetail(item, m_dataDir, m_catalogue.StyleIdOf(item->Style), m_catalogue.ThemeIdOf(item->Theme));
+    // Another row keeps the commands enabled but may choose another format.
+    choiceChanged();
+}
+
+void TfrmBKView::choiceChanged()
+{
     followInPreview();
+    updatePrintActions();
 }
 
 void TfrmBKView::CloseDown()

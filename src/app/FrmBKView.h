@@ -135,6 +135,8 @@ private:
     void sbOpenClick();
     void sbSaveClick();
     void miPrintClick();
+    // The variant the detail panel chooses changed: the preview and Print follow it.
+    void choiceChanged();
     // Print is offered only for formats drawn here; its hint tells why it is not.
     void updatePrintActions();
     // What a row dragged out of the list offers: the file of the variant the detail panel chooses for it.

@@ -47,11 +47,13 @@ const char* const FixtureTemplates = R"(
       <sub name="Eight teams">
         <template id="101" name="Bracket8">for eight teams</template>
         <template id="102" name="Bracket16">for sixteen</template>
+        <template id="103" name="Bracket32">for thirty-two</template>
       </sub>
     </group>
   </kind>)";
 
-// 101: an A4 PDF of three pages, an EPS file and a thumbnail per page; 102: an A4 PDF of one landscape page.
+// 101: an A4 PDF of three pages, an EPS file and a thumbnail per page; 102: an A4 PDF of one landscape page;
+// 103: a single A4 EPS page, no PDF.
 void writeFixture(TFixtureBuilder& fixture)
 {
     fixture.writeStyles({{u"s1"_s, u"Classic"_s}});
@@ -64,6 +66,7 @@ void writeFixture(TFixtureBuilder& fixture)
         fixture.writeFile(u"EN/s1/t1/101/_thumbs/101-EN-s1-t1"_s + suffix, TFixtureBuilder::tinyGif());
     fixture.writeFile(u"EN/"_s + TFixtureBuilder::fileBase(u"s1"_s, u"t1"_s, u"102"_s) + u"-A4.pdf"_s,
                       MakeTestPdf({{800, 600}}));
+    fixture.addTemplateFiles(u"s1"_s, u"t1"_s, u"103"_s, {u"-A4#1.eps"_s});
 }
 
 // Answers every print request with a cancel and notes what it was offered.
@@ -287,6 +290,15 @@ void TestWindowPreview::printIsOfferedForTheFormatsDrawnHere()
     }
     QTest::keyClick(m_window->list(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(dialog.pageCounts.isEmpty());
+    // Moving between rows changes the variant without a click: 103 has EPS alone, 102 a PDF.
+    QTest::mouseClick(m_window->detailPanel()->formatButton(0), Qt::LeftButton);
+    QVERIFY(miPrint->isEnabled());
+    focusRow(u"103"_s);
+    QVERIFY(!miPrint->isEnabled());
+    QCOMPARE(miPrint->toolTip(), UIConstants::msg_print_unsupported);
+    focusRow(u"102"_s);
+    QVERIFY(miPrint->isEnabled());
+    focusRow(u"101"_s);
 
     // PDF again: Ctrl+P in the list asks for the three pages of 101's file, for this window.
     QTest::mouseClick(m_window->detailPanel()->formatButton(0), Qt::LeftButton);
