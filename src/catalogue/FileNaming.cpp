@@ -354,6 +354,15 @@ QString PageSuffix(const QString& formatName, bool pagesShown, int position, int
     return QStringLiteral("#0") + QString::number(position);
 }
 
+QString OtherPageNumbering(const QString& pageSuffix)
+{
+    if (pageSuffix.size() == 2 && pageSuffix.at(1).isDigit())
+        return QStringLiteral("#0") + pageSuffix.at(1);
+    if (pageSuffix.size() == 3 && pageSuffix.at(1) == u'0' && pageSuffix.at(2).isDigit())
+        return u'#' + pageSuffix.at(2);
+    return {};
+}
+
 QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, const QString& formatName,
                          const QString& paperText, bool landscape, const QString& pageSuffix)
 {

@@ -102,6 +102,9 @@ QStringList ListPages(const QString& seriesPrefix);
 QString SeriesPageMask(const QString& seriesPrefixName);
 
 QString PageSuffix(const QString& formatName, bool pagesShown, int position, int maximum);
+// The same page below ten in the other numbering ("#3" <-> "#03"); empty for any other suffix. Availability
+// accepts a series numbered either way whatever its length, while PageSuffix writes one by the page count.
+QString OtherPageNumbering(const QString& pageSuffix);
 
 // Full path (native separators) of the file to open or save. paperText is the paper item as shown.
 QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, const QString& formatName,

@@ -36,13 +36,8 @@ QString TemplatePath(const TTemplateChoice& choice)
     const QString suffix = FileNaming::PageSuffix(format, choice.pagesShown, choice.pagePosition, choice.pageMaximum);
     const QString path =
         FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText, choice.landscape, suffix);
-    // Availability accepts a series whose pages are numbered #1 or #01 whatever its length, while the page part
-    // above writes one of the two by the page count: a page below ten of the other numbering is its own file.
-    QString otherSuffix;
-    if (suffix.size() == 2 && suffix.at(1).isDigit())
-        otherSuffix = QStringLiteral("#0") + suffix.at(1);
-    else if (suffix.size() == 3 && suffix.at(1) == u'0')
-        otherSuffix = u'#' + suffix.at(2);
+    // A series numbered the other way is offered too; its page is its own file.
+    const QString otherSuffix = FileNaming::OtherPageNumbering(suffix);
     if (otherSuffix.isEmpty() || QFileInfo::exists(path))
         return path;
     const QString other = FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText,
