@@ -170,6 +170,8 @@ private:
         m_findings.push_back(MakeFinding(code, m_shownDir + relativePath, text, at.line, at.column));
     }
     bool readXml(const QString& file, XmlAccess::TXmlDocument& document);
+    // The node where the load of file stops with "Interface not supported".
+    void addStop(const QString& file, const TXmlNode& stop);
     TIdList checkIdNames(const QString& file, const QString& what, TCode duplicate, TCode none);
     TTemplateList checkTemplates(const QString& file);
     std::vector<TEntryOutcome> checkEntries(const std::vector<TEntryFolder>& folders);
@@ -214,6 +216,14 @@ bool TDataFolderCheck::readXml(const QString& file, XmlAccess::TXmlDocument& doc
         break;
     }
     return false;
+}
+
+void TDataFolderCheck::addStop(const QString& file, const TXmlNode& stop)
+{
+    add(TCode::XmlUnsupportedNode, file,
+        nodeDescription(stop) + QStringLiteral(" stands where the load expects an element: it stops here with \"") +
+            CatalogueWalk::NotSupportedMessage() + QStringLiteral("\" and reads nothing after it"),
+        placeOf(stop));
 }
 
 TIdList TDataFolderCheck::checkIdNames(const QString& file, const QString& what, TCode duplicate, TCode none)
@@ -265,11 +275,7 @@ TIdList TDataFolderCheck::checkIdNames(const QString& file, const QString& what,
             list.usable.push_back({readId, read.front().name, at});
         });
     if (stop) {
-        add(TCode::XmlUnsupportedNode, file,
-            nodeDescription(*stop) +
-                QStringLiteral(" stands where the load expects an element: it stops here with \"") +
-                CatalogueWalk::NotSupportedMessage() + QStringLiteral("\" and reads nothing after it"),
-            placeOf(*stop));
+        addStop(file, *stop);
         list.stopsLoad = true;
     } else if (list.usable.empty()) {
         add(none, file, file + QStringLiteral(" lists no usable ") + what + QStringLiteral(": no entry is made"));
@@ -315,11 +321,7 @@ TTemplateList TDataFolderCheck::checkTemplates(const QString& file)
         return true;
     });
     if (stop) {
-        add(TCode::XmlUnsupportedNode, file,
-            nodeDescription(*stop) +
-                QStringLiteral(" stands where the load expects an element: it stops here with \"") +
-                CatalogueWalk::NotSupportedMessage() + QStringLiteral("\" and reads nothing after it"),
-            placeOf(*stop));
+        addStop(file, *stop);
         list.stopsLoad = true;
     }
     return list;
