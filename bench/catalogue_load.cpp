@@ -15,12 +15,11 @@
 #include "support/IniFile.h"
 
 #include "BenchSupport.h"
-#include "SynthCatalogue.h"
+#include "SynthTree.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -37,58 +36,25 @@
 
 namespace {
 
-// A generated program folder that lives for the whole run.
-struct TSynthTree
-{
-    QTemporaryDir dir;
-    QString dataDir;
-    qint64 entries = 0;
-};
-
-std::unique_ptr<TSynthTree> makeTree(int templates, int styles, int themes, bool minimal)
-{
-    auto tree = std::make_unique<TSynthTree>();
-    SynthCatalogue::TSynthOptions options;
-    options.templates = templates;
-    options.styles = styles;
-    options.themes = themes;
-    options.minimal = minimal;
-    const SynthCatalogue::TSynthResult result = SynthCatalogue::WriteSynthCatalogue(tree->dir.path(), options);
-    if (!result.ok) {
-        std::fprintf(stderr, "synthetic catalogue: %s\n", qPrintable(result.error));
-        return nullptr;
-    }
-    tree->dataDir = tree->dir.path() + QStringLiteral("/EN/");
-    tree->entries = qint64(templates) * styles * themes;
-    return tree;
-}
-
 TSynthTree* loadTree()
 {
-    static const std::unique_ptr<TSynthTree> tree = makeTree(2000, 4, 4, false);
+    static const std::unique_ptr<TSynthTree> tree = MakeSynthTree(2000, 4, 4, false);
     return tree.get();
 }
 
 TSynthTree* memoryTree()
 {
-    static const std::unique_ptr<TSynthTree> tree = makeTree(6250, 4, 4, true);
+    static const std::unique_ptr<TSynthTree> tree = MakeSynthTree(6250, 4, 4, true);
     return tree.get();
-}
-
-// The data folder given with --tree, if any.
-QString& givenTree()
-{
-    static QString dataDir;
-    return dataDir;
 }
 
 // The tree of the parallel/serial comparison: 200 x 4 x 4 = 3,200 entries, small enough for a run with every
 // open delayed.
 QString parallelTreeDataDir()
 {
-    if (!givenTree().isEmpty())
-        return givenTree();
-    static const std::unique_ptr<TSynthTree> tree = makeTree(200, 4, 4, false);
+    if (!GivenTree().isEmpty())
+        return GivenTree();
+    static const std::unique_ptr<TSynthTree> tree = MakeSynthTree(200, 4, 4, false);
     return tree ? tree->dataDir : QString();
 }
 
@@ -278,12 +244,6 @@ BENCHMARK(BM_FileBaseOnDemand)->Iterations(5)->UseManualTime()->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    const auto folderArgument = [](const char* arg) {
-        QString dataDir = QFile::decodeName(arg);
-        if (!dataDir.endsWith(QLatin1Char('/')))
-            dataDir += QLatin1Char('/');
-        return dataDir;
-    };
     if (argc >= 3 && std::strcmp(argv[1], "--load-only") == 0) {
         bool probe = false;
         bool serial = false;
@@ -291,15 +251,10 @@ int main(int argc, char** argv)
             probe = probe || std::strcmp(argv[i], "--probe") == 0;
             serial = serial || std::strcmp(argv[i], "--serial") == 0;
         }
-        std::printf("%zu items\n", LoadCatalogueItems(folderArgument(argv[2]), probe, serial));
+        std::printf("%zu items\n", LoadCatalogueItems(FolderArgument(argv[2]), probe, serial));
         return 0;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "--tree") == 0) {
-        givenTree() = folderArgument(argv[2]);
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
-    }
+    TakeTreeArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -9,11 +9,10 @@
 #include "check/CatalogueCheck.h"
 
 #include "BenchSupport.h"
-#include "SynthCatalogue.h"
+#include "SynthTree.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -29,36 +28,11 @@
 
 namespace {
 
-struct TSynthTree
-{
-    QTemporaryDir dir;
-    QString dataDir;
-};
-
-QString& givenTree()
-{
-    static QString dataDir;
-    return dataDir;
-}
-
 QString treeDataDir()
 {
-    if (!givenTree().isEmpty())
-        return givenTree();
-    static const std::unique_ptr<TSynthTree> tree = [] {
-        auto made = std::make_unique<TSynthTree>();
-        SynthCatalogue::TSynthOptions options;
-        options.templates = 2000;
-        options.styles = 4;
-        options.themes = 4;
-        const SynthCatalogue::TSynthResult result = SynthCatalogue::WriteSynthCatalogue(made->dir.path(), options);
-        if (!result.ok) {
-            std::fprintf(stderr, "synthetic catalogue: %s\n", qPrintable(result.error));
-            return std::unique_ptr<TSynthTree>();
-        }
-        made->dataDir = made->dir.path() + QStringLiteral("/EN/");
-        return made;
-    }();
+    if (!GivenTree().isEmpty())
+        return GivenTree();
+    static const std::unique_ptr<TSynthTree> tree = MakeSynthTree(2000, 4, 4);
     return tree ? tree->dataDir : QString();
 }
 
@@ -164,14 +138,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(CatalogueCheck::FormatSummary(result)));
         return 0;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "--tree") == 0) {
-        givenTree() = QFile::decodeName(argv[2]);
-        if (!givenTree().endsWith(QLatin1Char('/')))
-            givenTree() += QLatin1Char('/');
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
-    }
+    TakeTreeArgument(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
