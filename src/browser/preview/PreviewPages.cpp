@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace PreviewPages {
 
@@ -49,6 +50,26 @@ void fail(TRenderedPage& result, TPageProblem problem, const QString& file)
 {
     result.problem = problem;
     result.problemFile = file;
+}
+
+// Notes the page's size in points and, unless a newer request has replaced this one, draws the page with draw
+// onto a white page of the layout's size.
+void paintPage(const TPageRequest& request, const std::atomic<quint64>* latest, QSizeF points, TRenderedPage& result,
+               const std::function<void(QPainter&, const QRectF&)>& draw)
+{
+    result.pageSizes[result.page] = points;
+    if (superseded(request, latest)) {
+        result.skipped = true;
+        return;
+    }
+    const QSize pixels = PagePixelSize(points, request.layout);
+    result.image = whitePage(pixels);
+    {
+        QPainter painter(&result.image);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    setPixelRatio(result.image, points, request.layout);
 }
 
 void renderPdf(const TPageRequest& request, const std::atomic<quint64>* latest, TRenderedPage& result)
@@ -101,21 +122,10 @@ void renderSvg(const TPageRequest& request, const std::atomic<quint64>* latest, 
         size = renderer.viewBoxF().size();
     if (size.isEmpty())
         return fail(result, TPageProblem::Unreadable, file);
-    const QSizeF points = size * SvgPointsPerPixel;
-    result.pageSizes[result.page] = points;
-    if (superseded(request, latest)) {
-        result.skipped = true;
-        return;
-    }
-    const QSize pixels = PagePixelSize(points, request.layout);
-    result.image = whitePage(pixels);
-    {
-        QPainter painter(&result.image);
+    paintPage(request, latest, size * SvgPointsPerPixel, result, [&renderer](QPainter& painter, const QRectF& page) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    }
-    setPixelRatio(result.image, points, request.layout);
+        renderer.render(&painter, page);
+    });
 }
 
 void renderThumbnail(const TPageRequest& request, const std::atomic<quint64>* latest, TRenderedPage& result)
@@ -129,19 +139,8 @@ void renderThumbnail(const TPageRequest& request, const std::atomic<quint64>* la
     if (picture.isNull())
         return;
     const QSizeF points = QSizeF(picture.size()) * (ThumbnailLongSide / qMax(picture.width(), picture.height()));
-    result.pageSizes[result.page] = points;
-    if (superseded(request, latest)) {
-        result.skipped = true;
-        return;
-    }
-    const QSize pixels = PagePixelSize(points, request.layout);
-    result.image = whitePage(pixels);
-    {
-        QPainter painter(&result.image);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(pixels)), picture);
-    }
-    setPixelRatio(result.image, points, request.layout);
+    paintPage(request, latest, points, result,
+              [&picture](QPainter& painter, const QRectF& page) { painter.drawImage(page, picture); });
 }
 
 } // namespace
