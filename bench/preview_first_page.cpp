@@ -7,6 +7,7 @@
 //   brackora_bench_preview_first_page [benchmark options]
 // The sample catalogue is the one the build assembled in its portable folder (BRACKORA_BENCH_DIST).
 
+#include "LoggedMessageBox.h"
 #include "app/FrmBKView.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/list/TemplateListModel.h"
@@ -36,16 +37,6 @@ namespace {
 
 const QString TemplateBase = QStringLiteral("classic\\field\\se64\\se64-EN-classic-field");
 const QString PdfRelative = QStringLiteral("EN/classic/field/se64/se64-EN-classic-field-A3.pdf");
-
-// No message box may wait for a person; what the window would show goes to the log.
-class TLoggedMessageBox final : public IMessageBox
-{
-public:
-    void show(QWidget*, const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    }
-};
 
 // A program folder whose data folder is the portable folder's English one, with a settings file that chooses
 // A3 portrait PDF and gives the preview the size of a tall window on a full-HD screen. The window writes its

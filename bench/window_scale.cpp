@@ -13,6 +13,7 @@
 //     --trees DIR keeps the generated trees in DIR/e<entries>/ and uses them again in later runs.
 // The JSON output (--benchmark_out=F --benchmark_out_format=json) feeds bench/plot.py.
 
+#include "LoggedMessageBox.h"
 #include "app/FrmBKView.h"
 #include "browser/list/TemplateListModel.h"
 #include "catalogue/CatalogueLoader.h"
@@ -117,16 +118,6 @@ const TTree* tree(int entries)
     slot = std::move(made);
     return slot.get();
 }
-
-// No message box may wait for a person; what the window would show goes to the log.
-class TLoggedMessageBox final : public IMessageBox
-{
-public:
-    void show(QWidget*, const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    }
-};
 
 size_t heapInUse()
 {

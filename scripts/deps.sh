@@ -9,6 +9,8 @@ packages=(
     libgl-dev libbenchmark-dev
     libgif-dev libzip-dev zlib1g-dev
     fonts-dejavu-core
+    # localedef: the tests of writing in an 8-bit locale make one for themselves.
+    locales
     # The preview benchmark's reference renderer; the installation checks and the Debian package.
     poppler-utils desktop-file-utils appstream dpkg-dev file
 )

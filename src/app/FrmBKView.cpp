@@ -51,6 +51,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
@@ -219,6 +220,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
             &TDetailPanel::restartDetailTimer);
     connect(pDetail, &TDetailPanel::refreshRequested, this, &TfrmBKView::UpdateDetail);
     connect(pDetail, &TDetailPanel::openRequested, this, &TfrmBKView::sbOpenClick);
+    connect(&ShellNotifier(), &TShellNotifier::noProgram, this, &TfrmBKView::shellNoProgram);
     connect(pDetail, &TDetailPanel::saveRequested, this, &TfrmBKView::sbSaveClick);
     // A format picked changes the variant; the panel itself only notes it.
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
@@ -341,10 +343,12 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
         return;
     }
     if (m_started) {
-        // The window keeps the language it shows, and so do the settings.
+        // The window keeps the language it shows, and so do the settings; so does the message, which the
+        // failed language cannot give.
         SetLangCode(previousCode);
         m_dataDir = m_programDir + previousCode + QLatin1Char('/');
-        CurrentMessageBox().show(this, UIConstants::app_title, manager.LastError());
+        CurrentMessageBox().show(this, UIConstants::app_title,
+                                 manager.LanguageMissing() ? UIConstants::msg_langnotfound : manager.LastError());
         return;
     }
     // The first start has no language to keep: the window comes up with its built-in texts over the
@@ -380,6 +384,7 @@ void TfrmBKView::LoadSettings()
     if (state.formatTag >= 0)
         pDetail->checkFormatTag(state.formatTag);
     m_exportFolder = state.exportFolder;
+    m_saveFolder = state.saveFolder;
     m_previewPlacement = state.previewPlacement;
 }
 
@@ -405,6 +410,7 @@ Settings::TSettingsState TfrmBKView::currentSettings() const
     state.paperOrient = pDetail->orientationIndex();
     state.formatTag = pDetail->checkedFormatTag();
     state.exportFolder = m_exportFolder;
+    state.saveFolder = m_saveFolder;
     state.previewPlacement =
         m_previewPlaced ? std::optional(WindowPlacement::CurrentPlacement(*m_preview)) : m_previewPlacement;
     return state;
@@ -1061,9 +1067,50 @@ TDragFile TfrmBKView::dragFile(int row)
 void TfrmBKView::sbSaveClick()
 {
     settleDetail();
-    if (const TTemplateItem* item = focusedVisibleItem())
-        showCommandOutcome(
-            TemplateCommands::SaveTemplateAs(pDetail->templateChoice(item, m_dataDir), this, sdTmpl->title()));
+    const TTemplateItem* item = focusedVisibleItem();
+    if (!item)
+        return;
+    QString copy;
+    const TemplateCommands::TCommandOutcome outcome = TemplateCommands::SaveTemplateAs(
+        pDetail->templateChoice(item, m_dataDir), this, sdTmpl->title(), saveDialogFolder(), &copy);
+    rememberSaveFolder(copy);
+    showCommandOutcome(outcome);
+}
+
+QString TfrmBKView::saveDialogFolder() const
+{
+    if (!m_saveFolder.isEmpty() && QFileInfo(m_saveFolder).isDir())
+        return m_saveFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void TfrmBKView::rememberSaveFolder(const QString& copy)
+{
+    if (!copy.isEmpty())
+        m_saveFolder = QFileInfo(copy).absolutePath();
+}
+
+void TfrmBKView::shellNoProgram(const QString& file)
+{
+    if (m_shutDownDone)
+        return;
+    const QString type = TemplateCommands::FileExtension(file).mid(1).toUpper();
+    const QString text = UIConstants::Fill(UIConstants::msg_open_noprogram, {type}) + QStringLiteral("\n\"") +
+                         QDir::toNativeSeparators(file) + u'"';
+    // A copy the person saved is already where they wanted it; only a catalogue file is worth a copy.
+    if (!QFileInfo(file).absoluteFilePath().startsWith(QDir(m_programDir).absolutePath() + u'/')) {
+        CurrentMessageBox().show(this, UIConstants::app_title, text);
+        return;
+    }
+    if (!CurrentMessageBox().ask(this, UIConstants::app_title,
+                                 text + QStringLiteral("\n\n") + UIConstants::msg_open_offersave))
+        return;
+    QString copy;
+    const TemplateCommands::TCommandOutcome outcome =
+        TemplateCommands::SaveFileAs(file, this, sdTmpl->title(), saveDialogFolder(), false, &copy);
+    rememberSaveFolder(copy);
+    showCommandOutcome(outcome);
 }
 
 void TfrmBKView::miPreviewClick()

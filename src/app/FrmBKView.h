@@ -147,6 +147,11 @@ private:
     void settleDetail();
     void acExportExecute();
     void showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome);
+    // Save as starts in the folder it last wrote into, kept with the settings.
+    void rememberSaveFolder(const QString& copy);
+    QString saveDialogFolder() const;
+    // The desktop found no program for a file it was asked to open.
+    void shellNoProgram(const QString& file);
 
     QString m_programDir;
     QString m_iniFileName;
@@ -155,6 +160,7 @@ private:
     // The location of the last filtering; lbWhere shows it on the data page only, so no tooltip may carry it.
     QString m_whereText;
     QString m_exportFolder; // kept as read, written back unchanged
+    QString m_saveFolder;   // the folder Save as last wrote into
     bool m_shutDownDone = false;
     bool m_busy = false;
     bool m_loadComplete = false; // the last load ended without error: what it did not find is truly absent

@@ -255,11 +255,12 @@ QWidget* TfrmBKView::createFooter()
     imgLngEN->setIcon(SmallImageIcon(TSmallImage::FlagEN));
     lbLngEN = languageLink(link(pFoot, "lbLngEN", QStringLiteral("English"), Colours::Link), QStringLiteral("EN"));
     Label29 = label(pFoot, "Label29", QStringLiteral("|"), Qt::gray);
-    lbLngCS = languageLink(link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), Colours::Link), QStringLiteral("CS"));
+    // Each language reads flag first, then its name.
     imgLngCS = languageLink(named(new TClickLabel(pFoot), "imgLngCS"), QStringLiteral("CS"));
     imgLngCS->setFixedSize(16, 11);
     imgLngCS->setIcon(SmallImageIcon(TSmallImage::FlagCS));
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN, Label29, lbLngCS, imgLngCS})
+    lbLngCS = languageLink(link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), Colours::Link), QStringLiteral("CS"));
+    for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN, Label29, imgLngCS, lbLngCS})
         languages->addWidget(widget, 0, Qt::AlignTop);
     auto* languageColumn = new QVBoxLayout;
     languageColumn->addLayout(languages);

@@ -5,6 +5,7 @@
 #include "support/FileUtils.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <optional>
 
@@ -64,6 +65,31 @@ QString scriptEscaped(const QString& text)
         escaped += c;
     }
     return escaped;
+}
+
+// The fragment is written in the locale's character set; a character that set lacks becomes a numeric
+// character reference, which the page decodes wherever it stands (the script strings live in attributes).
+QString referencesForMissingCharacters(const QString& fragment)
+{
+    if (FileUtils::SystemCodePageIsUtf8())
+        return fragment;
+    QString out;
+    out.reserve(fragment.size());
+    // Every 8-bit set holds ASCII; the rest is asked once per character.
+    QHash<char32_t, bool> known;
+    const auto encodable = [&known](char32_t c) {
+        if (c < 0x80)
+            return true;
+        const auto found = known.constFind(c);
+        return found != known.constEnd() ? *found : *known.insert(c, FileUtils::CodePageCanEncode(c));
+    };
+    for (const char32_t c : fragment.toUcs4()) {
+        if (encodable(c))
+            out += QString::fromUcs4(&c, 1);
+        else
+            out += QStringLiteral("&#") + QString::number(uint(c)) + u';';
+    }
+    return out;
 }
 
 QString title(const TTemplateItem& item)
@@ -179,8 +205,9 @@ bool ExportCatalogue(const QString& folder, TCatalogue& catalogue, const QString
         return false;
     // The mark is asked for as the code page's, which has none; the truncating write replaces the old file
     // only once the new one is complete.
-    return FileUtils::SaveTextToFile(BuildFragment(catalogue, dataDir, langCode, formats),
-                                     ExportFileName(folder, langCode));
+    return FileUtils::SaveTextToFile(
+        referencesForMissingCharacters(BuildFragment(catalogue, dataDir, langCode, formats)),
+        ExportFileName(folder, langCode));
 }
 
 } // namespace CatalogueExport

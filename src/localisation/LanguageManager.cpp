@@ -265,6 +265,7 @@ void TLanguageManager::SetLanguageCode(const QString& code)
     // A copy: code may be a reference to m_languageCode, which is cleared below.
     const QString wanted = code;
     m_lastError.clear();
+    m_languageMissing = false;
     if (wanted.isEmpty())
         return;
 
@@ -281,6 +282,7 @@ void TLanguageManager::SetLanguageCode(const QString& code)
 
     if (found.baseFiles.isEmpty() && found.updateFiles.isEmpty()) {
         m_languageCode.clear();
+        m_languageMissing = true;
         m_lastError = u"Language not found"_s;
     } else {
         const auto load = [this](const QStringList& files) {

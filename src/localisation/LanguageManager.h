@@ -65,6 +65,9 @@ public:
     const QStringList& MessageOriginals() const { return m_messageOriginals; }
     const QStringList& MessageTranslations() const { return m_messageTranslations; }
     const QString& LastError() const { return m_lastError; }
+    // The last SetLanguageCode found no file of its code (LastError is then "Language not found", in English:
+    // the manager holds no language to say it in).
+    bool LanguageMissing() const { return m_languageMissing; }
 
     void ClearLists(bool constants, bool properties, bool messages);
 
@@ -110,6 +113,7 @@ private:
     TTable m_constants;
     QStringList m_messageOriginals;
     QStringList m_messageTranslations;
+    bool m_languageMissing = false;
     QString m_lastError;
     bool m_sorted = true; // false while base files are appended during a load
 };

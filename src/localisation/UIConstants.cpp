@@ -18,11 +18,39 @@ QString msg_print_nopages = QStringLiteral("The chosen pages are not in the docu
 QString msg_print_printerfailed = QStringLiteral("The printer could not be started.");
 QString msg_print_renderfailed = QStringLiteral("The page could not be rendered for the printer.");
 QString msg_tmplnotfound = QStringLiteral("Template was not found!");
+QString msg_open_noprogram = QStringLiteral("No program on this computer opens %s files.");
+QString msg_open_offersave = QStringLiteral("Save a copy of the template with \"Save as ...\" instead?");
+QString msg_langnotfound = QStringLiteral("Language not found");
 QString pi_app_version = QStringLiteral("Version");
 QString str_screen = QStringLiteral("Screen");
 QString str_stats = QStringLiteral("%s\n\nVersion:\t\t%s\nReleased:\t%s\n\nTotal templates:\t%d\nPatterns:\t\t%d\n"
                                    "Styles:\t\t%d\nThemes:\t\t%d");
 QString str_tmpl_id = QStringLiteral("Template ID:");
+
+QString Fill(const QString& format, const QStringList& args)
+{
+    QString out;
+    out.reserve(format.size() + 64);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'%' && i + 1 < format.size()) {
+            const QChar conversion = format[i + 1];
+            if (conversion == u'%') {
+                out += c;
+                ++i;
+                continue;
+            }
+            if ((conversion == u's' || conversion == u'd') && next < args.size()) {
+                out += args[next++];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
 
 void LoadUIConstants(const TLanguageManager* manager)
 {
@@ -44,6 +72,9 @@ void LoadUIConstants(const TLanguageManager* manager)
     read(u"msg_print_printerfailed", msg_print_printerfailed);
     read(u"msg_print_renderfailed", msg_print_renderfailed);
     read(u"msg_tmplnotfound", msg_tmplnotfound);
+    read(u"msg_open_noprogram", msg_open_noprogram);
+    read(u"msg_open_offersave", msg_open_offersave);
+    read(u"msg_langnotfound", msg_langnotfound);
     read(u"pi_app_version", pi_app_version);
     read(u"str_screen", str_screen);
     read(u"str_stats", str_stats);

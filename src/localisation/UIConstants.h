@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TLanguageManager;
 
@@ -22,10 +23,20 @@ extern QString msg_print_nopages;
 extern QString msg_print_printerfailed;
 extern QString msg_print_renderfailed;
 extern QString msg_tmplnotfound;
+// Opening: the desktop has no program for the file's type (%s: the type, as its extension in capitals), and
+// the offer of a copy instead.
+extern QString msg_open_noprogram;
+extern QString msg_open_offersave;
+// A language switch that found no files of the language.
+extern QString msg_langnotfound;
 extern QString pi_app_version;
 extern QString str_screen;
 extern QString str_stats; // escapes (\n, \t) already converted
 extern QString str_tmpl_id;
+
+// format with each %s or %d replaced by the next of args, and %% by %; placeholders beyond args stay as they
+// are, so a translation with a placeholder too many shows it rather than losing text.
+QString Fill(const QString& format, const QStringList& args);
 
 // Re-reads every constant from the language manager, each falling back to its current value, so a constant
 // the new language lacks keeps the previous language's text. Without a manager every value stays as it is.

@@ -25,6 +25,7 @@ const QString KeyPaperSize = QStringLiteral("PaperSize");
 const QString KeyPaperOrient = QStringLiteral("PaperOrient");
 const QString KeyFileFormat = QStringLiteral("FileFormat");
 const QString KeyExportFolder = QStringLiteral("ExportFolder");
+const QString KeySaveFolder = QStringLiteral("SaveFolder");
 
 // The preview's placement, only from a whole rectangle with area: the default placement serves better than
 // a guess at missing edges.
@@ -100,6 +101,7 @@ bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea)
         state.formatTag = format;
     // The folder is taken as written, even empty: the export then simply finds no folder.
     state.exportFolder = ini.readString(SectionSettings, KeyExportFolder, QDir::tempPath());
+    state.saveFolder = ini.readString(SectionSettings, KeySaveFolder, state.saveFolder);
     if (std::optional<TPlacement> preview = readPreviewPlacement(ini))
         state.previewPlacement = preview;
     return hasMain;
@@ -118,6 +120,8 @@ void WriteSettings(TIniFile& ini, const TSettingsState& state)
     // default by a folder that never exists.
     if (!state.exportFolder.isEmpty())
         ini.writeString(SectionSettings, KeyExportFolder, state.exportFolder);
+    if (!state.saveFolder.isEmpty())
+        ini.writeString(SectionSettings, KeySaveFolder, state.saveFolder);
     if (state.previewPlacement)
         writePlacement(ini, SectionPreview, *state.previewPlacement);
 }

@@ -41,6 +41,7 @@ struct TSettingsState
     int paperOrient = 0;  // index of rgOrientation
     int formatTag = 0;    // Tag of the checked format button; -1 when none is checked (then not written)
     QString exportFolder; // where the catalogue export writes; empty: not written, the stored value stays
+    QString saveFolder;   // the folder Save as last wrote into; empty: none yet (not written)
     // Where the preview window was, in the rules of placement; none until it has been shown (the section
     // "Preview" is then not written).
     std::optional<TPlacement> previewPlacement;

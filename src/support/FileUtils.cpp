@@ -76,17 +76,64 @@ bool SystemCodePageIsUtf8()
     return codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 || codeset.compare("utf8", Qt::CaseInsensitive) == 0;
 }
 
+namespace {
+
+// The name of the locale's character set for QStringEncoder; empty when that set is Latin-1 in effect (see
+// EncodeForCodePage). Each use makes its own encoder: an encoder counts its errors from its start, and
+// one moved or copied does not.
+QByteArray codePageName()
+{
+    const QByteArray codeset(nl_langinfo(CODESET));
+    if (codeset == "ANSI_X3.4-1968" || !QStringEncoder(codeset.constData()).isValid())
+        return {};
+    return codeset;
+}
+
+// Whether the encoder met a character its set lacks while encoding text; the result is in bytes.
+bool encodeAll(const QByteArray& codeset, const QString& text, QByteArray& bytes)
+{
+    QStringEncoder encoder(codeset.constData());
+    bytes = encoder.encode(text);
+    return !encoder.hasError();
+}
+
+} // namespace
+
+bool CodePageCanEncode(char32_t c)
+{
+    const QByteArray codeset = codePageName();
+    if (codeset.isEmpty())
+        return c < 0x100;
+    QByteArray bytes;
+    return encodeAll(codeset, QString::fromUcs4(&c, 1), bytes);
+}
+
+QByteArray EncodeForCodePage(const QString& text)
+{
+    const QByteArray codeset = codePageName();
+    if (codeset.isEmpty())
+        return QStringEncoder(QStringConverter::Latin1).encode(text);
+    QByteArray bytes;
+    if (encodeAll(codeset, text, bytes))
+        return bytes;
+    // The converter marks what it lacks with its own substitute byte; the question mark says it in every set.
+    bytes.clear();
+    for (const char32_t c : text.toUcs4()) {
+        QByteArray encoded;
+        bytes += encodeAll(codeset, QString::fromUcs4(&c, 1), encoded) ? encoded : QByteArray("?");
+    }
+    return bytes;
+}
+
 bool SaveTextToFile(const QString& text, const QString& fileName, QIODevice::OpenMode mode, bool writeMark,
                     std::optional<QStringConverter::Encoding> encoding)
 {
     QByteArray bytes;
-    if (!text.isEmpty()) {
-        // The code page stands in for the Windows ANSI code page, which never has a mark; a UTF-8 locale
-        // must not gain one from a caller that asks for the mark "when the encoding has one".
-        if (!encoding) {
-            encoding = SystemCodePageIsUtf8() ? QStringConverter::Utf8 : QStringConverter::Latin1;
-            writeMark = false;
-        }
+    // The code page stands in for the Windows ANSI code page, which never has a mark; a UTF-8 locale must
+    // not gain one from a caller that asks for the mark "when the encoding has one".
+    if (!encoding) {
+        bytes = EncodeForCodePage(text);
+    } else if (!text.isEmpty()) {
         QStringEncoder encoder(*encoding,
                                writeMark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         bytes = encoder.encode(text);

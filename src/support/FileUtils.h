@@ -27,9 +27,15 @@ bool MatchesMask(QStringView name, QStringView mask);
 // (QCoreApplication sets it from the environment on Unix) is UTF-8.
 bool SystemCodePageIsUtf8();
 
+// Encodes text in the character set of the locale the application set, with '?' for each character the set
+// lacks. The "C" locale's ASCII counts as Latin-1 (ISO-8859-1), the 8-bit set such programs pass through, and
+// so does a set Qt cannot convert.
+QByteArray EncodeForCodePage(const QString& text);
+// Whether the locale's character set holds c (always for UTF-8).
+bool CodePageCanEncode(char32_t c);
+
 // Writes text to fileName with the given open mode. Without an encoding the system's 8-bit code page is
-// used: UTF-8 when SystemCodePageIsUtf8(), else Latin-1 (ISO-8859-1) with '?' for characters outside it;
-// neither has a byte-order mark, so none is written then, whatever writeMark says. With an encoding,
+// used (EncodeForCodePage); it has no byte-order mark, so none is written then, whatever writeMark says. With an encoding,
 // writeMark writes that encoding's byte-order mark first when it has one. An empty text gives an empty
 // file, without mark.
 // False on any failure. A truncating write goes through a temporary file, so a failure leaves the old file

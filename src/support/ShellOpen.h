@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,24 @@ public:
     // Hands target to the desktop; on failure returns false and sets errorText to the system's text.
     virtual bool open(const QString& target, QString& errorText) = 0;
 };
+
+// The desktop helper that opens files starts at once and only later learns that no program takes the file's
+// type; what it learns then arrives here, on the thread that asked, so the window can tell the person.
+class TShellNotifier final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TShellNotifier)
+
+public:
+    using QObject::QObject;
+    // Called by a shell when a file it accepted turned out to have no program to open it.
+    void reportNoProgram(const QString& file) { emit noProgram(file); }
+
+signals:
+    void noProgram(const QString& file);
+};
+
+TShellNotifier& ShellNotifier();
 
 // Replaces the shell that ShellOpen uses (tests install a double); nullptr restores the desktop's.
 void SetShell(IShell* shell);

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -87,6 +89,9 @@ private slots:
     void openCommands();
     void saveAsCopiesTheFile_data();
     void saveAsCopiesTheFile();
+    void openWithoutProgramOffersACopy();
+    void nothingOverlaps_data();
+    void nothingOverlaps();
     void hiddenFocusedRowEmptiesThePanel();
     void favouritesView();
     void settingsRoundTrip();
@@ -281,6 +286,93 @@ void TestWindowDetail::saveAsCopiesTheFile()
     QCOMPARE(file.readAll(), PdfContent);
     QCOMPARE(m_shell.targets(), QStringList{copy});
     QVERIFY(m_messages.texts.isEmpty());
+}
+
+void TestWindowDetail::openWithoutProgramOffersACopy()
+{
+    QTemporaryDir target;
+    QVERIFY(target.isValid());
+    TQueuedSaveDialog dialog;
+    dialog.answers.push_back(target.filePath(u"copy"_s));
+    SetSaveDialog(&dialog);
+    startWindow();
+    showAll();
+    focusRow(rowOf(u"102"_s));
+    QTest::mouseClick(find<QPushButton>("sbOpen"), Qt::LeftButton);
+    QCOMPARE(m_shell.targets().size(), 1);
+    const QString original = m_shell.targets().constFirst();
+
+    // The desktop's helper says later that no program takes the type: the person hears it, with the file,
+    // and takes the offered copy.
+    m_messages.answers.push_back(true);
+    ShellNotifier().reportNoProgram(original);
+    QCOMPARE(m_messages.questions.size(), 1);
+    const QString question = m_messages.questions.constFirst();
+    QVERIFY2(
+        question.startsWith(u"No program on this computer opens PDF files.\n\""_s + QDir::toNativeSeparators(original)),
+        qPrintable(question));
+    QVERIFY2(question.endsWith(u"Save a copy of the template with \"Save as ...\" instead?"_s), qPrintable(question));
+    QCOMPARE(dialog.requests.size(), 1);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(dialog.requests[0].folder, QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    QFile copy(target.filePath(u"copy.pdf"_s));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), PdfContent);
+    // The copy is not handed to the desktop that has just said it cannot open it.
+    QCOMPARE(m_shell.targets(), QStringList{original});
+    QVERIFY(m_messages.texts.isEmpty());
+    // A copy that finds no program either is only told of: no copy of a copy.
+    ShellNotifier().reportNoProgram(target.filePath(u"copy.pdf"_s));
+    QCOMPARE(m_messages.questions.size(), 1);
+    QCOMPARE(m_messages.texts.size(), 1);
+
+    // The next save starts where this one wrote, in this run and the next.
+    QTest::mouseClick(find<QPushButton>("sbSave"), Qt::LeftButton);
+    QCOMPARE(dialog.requests.size(), 2);
+    QCOMPARE(dialog.requests[1].folder, target.path());
+    m_window->CloseDown();
+    QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"SaveFolder"_s), target.path());
+}
+
+void TestWindowDetail::nothingOverlaps_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smallest window") << QSize(992, 725);
+    QTest::newRow("designed size") << QSize(992, 760);
+    QTest::newRow("maximised on a large screen") << QSize(2560, 1600);
+}
+
+void TestWindowDetail::nothingOverlaps()
+{
+    QFETCH(QSize, size);
+    startWindow();
+    showAll();
+    focusRow(rowOf(u"102"_s));
+    m_window->resize(size);
+    QTRY_COMPARE(m_window->size(), size);
+    QTRY_COMPARE(panel()->height(), panel()->parentWidget()->height());
+
+    // Each part of the panel lies whole inside it, the panel inside the window, and no part over another.
+    const QRect window = m_window->rect();
+    QVERIFY2(
+        window.contains(QRect(panel()->mapTo(m_window.get(), QPoint(0, 0)), panel()->size())),
+        qPrintable(
+            u"panel %1,%2 %3x%4"_s.arg(panel()->x()).arg(panel()->y()).arg(panel()->width()).arg(panel()->height())));
+    QList<QPair<QString, QRect>> parts;
+    for (const char* name : {"pPreview", "rgPaper", "rgOrientation", "gbFF", "sbOpen", "sbSave"}) {
+        const QWidget* part = find<QWidget>(name);
+        QVERIFY2(part->isVisible(), name);
+        const QRect rect(part->mapTo(panel(), QPoint(0, 0)), part->size());
+        QVERIFY2(panel()->rect().contains(rect), name);
+        for (const auto& [other, otherRect] : parts)
+            QVERIFY2(!rect.intersects(otherRect), qPrintable(QString::fromLatin1(name) + u" over "_s + other));
+        parts.append({QString::fromLatin1(name), rect});
+    }
+    // The radio buttons keep their own height inside their groups.
+    for (const QRadioButton* button : panel()->findChildren<QRadioButton*>()) {
+        if (button->isVisible())
+            QVERIFY2(button->height() >= button->minimumSizeHint().height(), qPrintable(button->text()));
+    }
 }
 
 void TestWindowDetail::hiddenFocusedRowEmptiesThePanel()

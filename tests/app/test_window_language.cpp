@@ -51,9 +51,11 @@ private slots:
     void switchesAndBack();
     void unsafeStoredCodeFallsBack_data();
     void unsafeStoredCodeFallsBack();
+    void missingLanguageFilesKeepTheWindow_data();
     void missingLanguageFilesKeepTheWindow();
     void aboutPageAndReload();
     void linksOfMissingLanguagesHidden();
+    void footerReadsFlagThenName();
     void firstStartUnderCzechLocale();
     void unsavableSettingsToldOnce();
     void firstStartWithoutLanguageFiles();
@@ -163,21 +165,36 @@ void TestWindowLanguage::unsafeStoredCodeFallsBack()
     QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"Language"_s), u"EN"_s);
 }
 
+void TestWindowLanguage::missingLanguageFilesKeepTheWindow_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<QString>("firstRow");
+    QTest::addColumn<QString>("message"); // in the language shown: the failed one has nothing to say it with
+    QTest::newRow("English to Czech") << u"EN"_s << u"CS"_s << u"Bracket8"_s << u"Language not found"_s;
+    QTest::newRow("Czech to English") << u"CS"_s << u"EN"_s << u"Pavouk8"_s << u"Jazyk nebyl nalezen"_s;
+}
+
 void TestWindowLanguage::missingLanguageFilesKeepTheWindow()
 {
+    QFETCH(QString, shown);
+    QFETCH(QString, wanted);
+    QFETCH(QString, firstRow);
+    QFETCH(QString, message);
+    m_fixture->writeFile(u"brackora.ini"_s, "[Settings]\nLanguage=" + shown.toLatin1() + "\n");
     start();
-    const QString english = find<QLabel>("lbSearch")->text();
-    // The Czech data folder loses its language files: the switch reports it once and changes nothing.
-    QDir(m_fixture->dataDir(u"CS"_s) + u"res"_s).removeRecursively();
-    click("lbLngCS");
+    const QString searchLabel = find<QLabel>("lbSearch")->text();
+    // The other data folder loses its language files: the switch reports it once and changes nothing.
+    QDir(m_fixture->dataDir(wanted) + u"res"_s).removeRecursively();
+    click(wanted == u"CS"_s ? "lbLngCS" : "lbLngEN");
     QTRY_COMPARE(m_messages.texts.size(), 1);
-    QCOMPARE(m_messages.texts.constFirst(), u"Language not found"_s);
-    QCOMPARE(LangCode(), u"EN"_s);
-    QCOMPARE(m_window->dataDir(), m_fixture->programDir() + u"EN/"_s);
-    QCOMPARE(find<QLabel>("lbSearch")->text(), english);
-    QCOMPARE(firstName(), u"Bracket8"_s);
+    QCOMPARE(m_messages.texts.constFirst(), message);
+    QCOMPARE(LangCode(), shown);
+    QCOMPARE(m_window->dataDir(), m_fixture->programDir() + shown + u'/');
+    QCOMPARE(find<QLabel>("lbSearch")->text(), searchLabel);
+    QCOMPARE(firstName(), firstRow);
     m_window->CloseDown();
-    QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"Language"_s), u"EN"_s);
+    QCOMPARE(TIniFile(m_window->iniFileName()).readString(u"Settings"_s, u"Language"_s), shown);
 }
 
 void TestWindowLanguage::aboutPageAndReload()
@@ -194,6 +211,18 @@ void TestWindowLanguage::aboutPageAndReload()
     QTRY_VERIFY(version->toPlainText().contains(u"Total templates:\t0"_s));
     QCOMPARE(find<QStackedWidget>("pcMain")->currentWidget()->objectName(), u"tsAbout"_s);
     QCOMPARE(m_window->listModel()->rowCount(), 0);
+}
+
+void TestWindowLanguage::footerReadsFlagThenName()
+{
+    start();
+    int previousRight = -1;
+    for (const char* name : {"imgLngEN", "lbLngEN", "Label29", "imgLngCS", "lbLngCS"}) {
+        const QWidget* widget = find<QWidget>(name);
+        QVERIFY2(widget->isVisible(), name);
+        QVERIFY2(widget->x() > previousRight, name);
+        previousRight = widget->geometry().right();
+    }
 }
 
 void TestWindowLanguage::linksOfMissingLanguagesHidden()

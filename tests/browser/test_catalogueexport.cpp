@@ -1,4 +1,5 @@
 #include "FixtureBuilder.h"
+#include "TestLocale.h"
 #include "browser/CatalogueExport.h"
 #include "catalogue/Catalogue.h"
 
@@ -18,6 +19,7 @@ private slots:
     void fragment();
     void writesFileReplacingOldOne();
     void failuresWriteNothing();
+    void eightBitLocaleKeepsEveryCharacter();
     void emptyCatalogue();
 };
 
@@ -163,6 +165,25 @@ void TestCatalogueExport::writesFileReplacingOldOne()
     QCOMPARE(readFile(path), golden().toLatin1());
     QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{u"Test.CS.htm"_s});
+}
+
+void TestCatalogueExport::eightBitLocaleKeepsEveryCharacter()
+{
+    TFixtureBuilder fixture;
+    TCatalogue catalogue;
+    buildCatalogue(fixture, catalogue);
+    // Czech letters the Central European set holds, and a sign it lacks.
+    catalogue.Items.front()->Name = u"Pavouk \u010Dty\u0159i \u20AC"_s;
+    const QString fragment = CatalogueExport::BuildFragment(catalogue, fixture.dataDir(Lang), Lang, Formats);
+    QVERIFY(fragment.contains(u"Pavouk \u010Dty\u0159i \u20AC"_s));
+
+    const TTestLocale locale("cs_CZ", "ISO-8859-2");
+    if (!locale.Active())
+        QSKIP("localedef or the locale's sources are missing");
+    QTemporaryDir out;
+    QVERIFY(CatalogueExport::ExportCatalogue(out.path(), catalogue, fixture.dataDir(Lang), Lang, Formats));
+    const QByteArray bytes = readFile(CatalogueExport::ExportFileName(out.path(), Lang));
+    QVERIFY2(bytes.contains("Pavouk \xE8ty\xF8i &#8364;"), bytes.constData());
 }
 
 void TestCatalogueExport::failuresWriteNothing()

@@ -25,6 +25,17 @@ void TRecordingMessageBox::show(QWidget*, const QString& caption, const QString&
     texts << text;
 }
 
+bool TRecordingMessageBox::ask(QWidget*, const QString& caption, const QString& text)
+{
+    captions << caption;
+    questions << text;
+    if (answers.empty())
+        return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
 std::optional<QString> TQueuedSaveDialog::getSaveFileName(QWidget*, const TSaveRequest& request)
 {
     requests << request;

@@ -37,8 +37,11 @@ class TRecordingMessageBox final : public IMessageBox
 {
 public:
     void show(QWidget* parent, const QString& caption, const QString& text) override;
+    bool ask(QWidget* parent, const QString& caption, const QString& text) override;
     QStringList texts;
     QStringList captions;
+    QStringList questions;
+    std::deque<bool> answers; // answers to questions; an empty queue answers No
 };
 
 class TQueuedSaveDialog final : public ISaveDialog

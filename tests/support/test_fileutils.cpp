@@ -1,6 +1,7 @@
 #include "support/FileUtils.h"
 
 #include "FileSizeLimit.h"
+#include "TestLocale.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,6 +129,9 @@ void TestFileUtils::saveTextEncodings_data()
         << u"Čas"_s << true << -1 << QByteArray("?as") << QByteArray("C");
     QTest::newRow("UTF-8 code page: every character, no mark")
         << u"Čas"_s << true << -1 << QByteArray::fromHex("c48c6173") << QByteArray("C.UTF-8");
+    QTest::newRow("Central European code page: its own letters, '?' for the rest")
+        << u"Čas žluť €"_s << true << -1 << QByteArray::fromHex("c8617320be6c75bb203f")
+        << QByteArray("cs_CZ/ISO-8859-2");
 }
 
 void TestFileUtils::saveTextEncodings()
@@ -141,7 +145,14 @@ void TestFileUtils::saveTextEncodings()
     // environment, and puts the previous one back.
     const QByteArray previous(setlocale(LC_CTYPE, nullptr));
     const auto restore = qScopeGuard([&previous] { setlocale(LC_CTYPE, previous.constData()); });
-    if (!locale.isEmpty()) {
+    // "language/charset": a locale made for the test.
+    std::optional<TTestLocale> made;
+    if (locale.contains('/')) {
+        made.emplace(locale.left(locale.indexOf('/')).constData(), locale.mid(locale.indexOf('/') + 1).constData());
+        if (!made->Active())
+            QSKIP("localedef or the locale's sources are missing");
+        QVERIFY(!FileUtils::SystemCodePageIsUtf8());
+    } else if (!locale.isEmpty()) {
         if (!setlocale(LC_CTYPE, locale.constData()))
             QSKIP("locale not available on this system");
         QCOMPARE(FileUtils::SystemCodePageIsUtf8(), locale.endsWith("UTF-8"));

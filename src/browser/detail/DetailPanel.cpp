@@ -29,6 +29,9 @@ namespace {
 constexpr int PanelWidth = 292;
 constexpr int PreviewHeight = 340;
 constexpr int PictureSize = 280;
+// A window shorter than the design takes its missing height from the thumbnail, which is then drawn smaller,
+// rather than let the choices below run into the preview.
+constexpr int MinPictureHeight = 200;
 constexpr int FormatPictureSize = 32;
 
 struct TFormatInfo
@@ -121,7 +124,8 @@ TDetailPanel::TDetailPanel(QWidget* parent) : QWidget(parent)
     layout->setSpacing(4);
 
     buildPreview();
-    layout->addWidget(m_pPreview);
+    // The preview takes the height it is short of first; only then does the room below the commands grow.
+    layout->addWidget(m_pPreview, 1);
 
     m_rgPaper = new TRadioGroup(QStringLiteral("rgPaper"), QStringLiteral(" Paper size "),
                                 CatalogueCodes::PaperItems(UIConstants::str_screen), 2, this);
@@ -155,7 +159,7 @@ TDetailPanel::TDetailPanel(QWidget* parent) : QWidget(parent)
     commands->addWidget(m_sbOpen);
     commands->addWidget(m_sbSave);
     layout->addLayout(commands);
-    layout->addStretch(1);
+    layout->addStretch(0);
 
     // Until the window names a template the panel is empty and offers no commands.
     UpdateDetail(nullptr, {}, {}, {});
@@ -165,7 +169,10 @@ void TDetailPanel::buildPreview()
 {
     m_pPreview = new QGroupBox(QStringLiteral(" Preview "), this);
     m_pPreview->setObjectName(QStringLiteral("pPreview"));
-    m_pPreview->setFixedSize(PanelWidth, PreviewHeight);
+    m_pPreview->setFixedWidth(PanelWidth);
+    m_pPreview->setMinimumHeight(PreviewHeight - (PictureSize - MinPictureHeight));
+    m_pPreview->setMaximumHeight(PreviewHeight);
+    m_pPreview->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     // A dark stage makes the white thumbnails stand out; its texts are white.
     QPalette stage = m_pPreview->palette();
     const QColor dark(0x3F, 0x48, 0x52);
@@ -197,15 +204,18 @@ void TDetailPanel::buildPreview()
 
     m_imgPreview = new QLabel(m_pPreview);
     m_imgPreview->setObjectName(QStringLiteral("imgPreview"));
-    m_imgPreview->setFixedSize(PictureSize, PictureSize);
+    m_imgPreview->setFixedWidth(PictureSize);
+    m_imgPreview->setMinimumHeight(MinPictureHeight);
+    m_imgPreview->setMaximumHeight(PictureSize);
+    m_imgPreview->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     // Centred at its own size: a picture control never stretches a thumbnail.
     m_imgPreview->setAlignment(Qt::AlignCenter);
     m_imgPreview->setTextFormat(Qt::PlainText);
     m_imgPreview->setScaledContents(false);
     m_imgPreview->setCursor(Qt::PointingHandCursor);
     m_imgPreview->installEventFilter(this);
-    layout->addWidget(m_imgPreview, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    layout->addWidget(m_imgPreview, 1, Qt::AlignHCenter);
+    layout->addStretch(0);
 
     m_lbPages = new QLabel(m_imgPreview);
     m_lbPages->setObjectName(QStringLiteral("lbPages"));
@@ -281,6 +291,8 @@ void TDetailPanel::paintPictures()
 
 bool TDetailPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_imgPreview && event->type() == QEvent::Resize)
+        showThumbnail();
     if (event->type() != QEvent::MouseButtonRelease)
         return QWidget::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -408,17 +420,35 @@ bool TDetailPanel::loadPicture(const QString& path)
     QPixmap pixmap;
     if (!pixmap.load(path))
         return false;
-    m_imgPreview->setPixmap(pixmap);
+    m_thumbnail = pixmap;
+    showThumbnail();
     return true;
+}
+
+void TDetailPanel::showThumbnail()
+{
+    if (m_thumbnail.isNull())
+        return;
+    const QSize room = m_imgPreview->size();
+    const QSizeF shown = m_thumbnail.deviceIndependentSize();
+    if (shown.width() <= room.width() && shown.height() <= room.height()) {
+        m_imgPreview->setPixmap(m_thumbnail);
+        return;
+    }
+    const qreal ratio = m_imgPreview->devicePixelRatioF();
+    QPixmap smaller = m_thumbnail.scaled(room * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    smaller.setDevicePixelRatio(ratio);
+    m_imgPreview->setPixmap(smaller);
 }
 
 QPixmap TDetailPanel::thumbnail() const
 {
-    return m_imgPreview->pixmap();
+    return m_thumbnail;
 }
 
 void TDetailPanel::clearPicture()
 {
+    m_thumbnail = QPixmap();
     m_imgPreview->clear();
 }
 

@@ -99,6 +99,8 @@ private:
     void buildFormats();
     void paintPictures();
     void showSeries(const QString& prefix);
+    // Shows the thumbnail in the room the picture has, scaled down only when it does not fit.
+    void showThumbnail();
     bool loadPicture(const QString& path);
     void clearPicture();
     void hideStepper();
@@ -108,6 +110,7 @@ private:
     QLineEdit* m_edTemplate = nullptr;
     QLabel* m_lbTmplTitle = nullptr;
     QLabel* m_imgPreview = nullptr;
+    QPixmap m_thumbnail; // the page's thumbnail as loaded; the picture may show it smaller
     QLabel* m_lbPages = nullptr;
     TUpDown* m_udPages = nullptr;
     TRadioGroup* m_rgPaper = nullptr;

@@ -117,11 +117,17 @@ TCommandOutcome OpenTemplate(const TTemplateChoice& choice)
     return {TCommandResult::OpenFailed, ErrorMessage(errorText, path)};
 }
 
-TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent, const QString& dialogTitle)
+TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent, const QString& dialogTitle,
+                               const QString& folder, QString* savedCopy)
 {
     if (!choice.item)
         return {TCommandResult::NoTemplate, {}};
-    const QString source = TemplatePath(choice);
+    return SaveFileAs(TemplatePath(choice), parent, dialogTitle, folder, true, savedCopy);
+}
+
+TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString& dialogTitle, const QString& folder,
+                           bool openCopy, QString* savedCopy)
+{
     if (!QFileInfo(source).isFile())
         return {TCommandResult::SourceMissing, ErrorMessage(UIConstants::msg_tmplnotfound, source)};
 
@@ -132,6 +138,7 @@ TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent, c
     request.filters = QStringList{mask + QStringLiteral(" (") + mask + u')'};
     request.proposedName = QFileInfo(source).fileName();
     request.defaultSuffix = ext.mid(1);
+    request.folder = folder;
     const std::optional<QString> chosen = CurrentSaveDialog().getSaveFileName(parent, request);
     if (!chosen || chosen->isEmpty())
         return {TCommandResult::Cancelled, {}};
@@ -140,6 +147,10 @@ TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent, c
     QString errorText;
     if (!CopyReplacing(source, target, &errorText))
         return {TCommandResult::CopyFailed, ErrorMessage(errorText, source)};
+    if (savedCopy)
+        *savedCopy = target;
+    if (!openCopy)
+        return {TCommandResult::Saved, {}};
     if (!ShellOpen(target, {}, {}, {}, SW_SHOW, &errorText))
         return {TCommandResult::OpenFailed, ErrorMessage(errorText, target)};
     return {TCommandResult::Opened, {}};

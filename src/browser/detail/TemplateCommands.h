@@ -58,6 +58,7 @@ enum class TCommandResult {
     SourceMissing,
     Cancelled,
     CopyFailed,
+    Saved, // copied, not opened
     OpenFailed,
     Opened,
     PrintFailed,
@@ -75,8 +76,14 @@ struct TCommandOutcome
 // sbOpenClick: hands the chosen file to the desktop's registered program.
 TCommandOutcome OpenTemplate(const TTemplateChoice& choice);
 // sbSaveClick: asks for a name, copies the file there and opens the copy. dialogTitle is the save dialog's
-// (translatable) title.
+// (translatable) title; the dialog starts in folder (the working folder when empty). savedCopy, when given,
+// receives the path of the copy written (empty when none was).
 TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent = nullptr,
-                               const QString& dialogTitle = DefaultSaveTitle);
+                               const QString& dialogTitle = DefaultSaveTitle, const QString& folder = {},
+                               QString* savedCopy = nullptr);
+// Save as for a file already chosen; openCopy false leaves the copy unopened (when the desktop has just said
+// that no program opens its type).
+TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString& dialogTitle, const QString& folder,
+                           bool openCopy, QString* savedCopy = nullptr);
 
 } // namespace TemplateCommands

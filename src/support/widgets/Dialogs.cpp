@@ -15,6 +15,14 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
+
+    bool ask(QWidget* parent, const QString& caption, const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.setDefaultButton(QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes;
+    }
 };
 
 class TDesktopSaveDialog final : public ISaveDialog
@@ -27,6 +35,8 @@ public:
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(request.filters);
         dialog.setDefaultSuffix(request.defaultSuffix);
+        if (!request.folder.isEmpty())
+            dialog.setDirectory(request.folder);
         dialog.selectFile(request.proposedName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;

@@ -16,6 +16,8 @@ public:
     virtual ~IMessageBox() = default;
     // One OK button, the application title as caption.
     virtual void show(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // Yes and No buttons; true when the person answers Yes.
+    virtual bool ask(QWidget* parent, const QString& caption, const QString& text) = 0;
 };
 
 struct TSaveRequest
@@ -23,6 +25,7 @@ struct TSaveRequest
     QString title;         // "Save template as ..."
     QStringList filters;   // one entry built from the source's extension
     QString proposedName;  // the source's file name
+    QString folder;        // where the dialog starts
     QString defaultSuffix; // extension appended when the user types none
 };
 
