@@ -40,5 +40,15 @@ fi
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKORA_WERROR=ON "${options[@]}"
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
+# The portable folder is the person's: no test may leave a settings file or anything else in it.
+portable_listing() { find "$BUILD_DIR/dist" -maxdepth 1 -printf '%P %s %T@\n' | LC_ALL=C sort; }
+before=$(portable_listing)
+
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" "${ctest_options[@]}"
+
+if [[ $(portable_listing) != "$before" ]]; then
+    echo "The test run changed the portable folder $BUILD_DIR/dist:" >&2
+    diff <(echo "$before") <(portable_listing) >&2
+    exit 1
+fi

@@ -2,6 +2,9 @@
 // against a minimal Qt window that starts and quits, interleaved in every iteration. Reports the ratio, and
 // the ratio of the program's own work: its time less the start pause, which is a fixed wait by design.
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -10,6 +13,38 @@
 #include <chrono>
 
 namespace {
+
+// The program writes its settings beside itself, into the portable folder the person runs; every run here
+// would leave its own there. The folder's settings file is put back as it was, or removed when there was none.
+class TSettingsFileKept final
+{
+public:
+    explicit TSettingsFileKept(const QString& program)
+        : m_path(QFileInfo(program).absoluteDir().filePath(QStringLiteral("brackora.ini")))
+    {
+        QFile file(m_path);
+        m_existed = file.open(QIODevice::ReadOnly);
+        if (m_existed)
+            m_content = file.readAll();
+    }
+    ~TSettingsFileKept()
+    {
+        if (!m_existed) {
+            QFile::remove(m_path);
+            return;
+        }
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(m_content);
+    }
+    TSettingsFileKept(const TSettingsFileKept&) = delete;
+    TSettingsFileKept& operator=(const TSettingsFileKept&) = delete;
+
+private:
+    QString m_path;
+    bool m_existed = false;
+    QByteArray m_content;
+};
 
 double runOnce(const QString& program)
 {
@@ -29,6 +64,7 @@ double runOnce(const QString& program)
 void BM_StartupVsMinimalWindow(benchmark::State& state)
 {
     const QString browser = QStringLiteral(BRACKORA_BENCH_BROWSER);
+    const TSettingsFileKept kept(browser);
     const QString minimal = QStringLiteral(BRACKORA_BENCH_MINIMAL);
     double browserTotal = 0;
     double minimalTotal = 0;
