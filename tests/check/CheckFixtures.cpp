@@ -60,7 +60,7 @@ void WriteBrokenCatalogue(TFixtureBuilder& fixture)
                                        "  <theme id=\"t1\">Plain</theme>\n"
                                        "  <theme id=\"t2\">Dark</theme>\n"
                                        "  <theme id=\"  \">Blank</theme>\n"
-                                       "  <theme id=\"t1\">Plain again</theme>\n"
+                                       "  <theme id=\"t1\">Plain again</theme><![CDATA[Dark]]>\n"
                                        "</themes>\n");
     fixture.writeFile(
         "EN/templates.xml",
@@ -113,7 +113,9 @@ void WriteBrokenCatalogue(TFixtureBuilder& fixture)
                                           "    <group name=\"G\">\n"
                                           "      <sub name=\"S\">\n"
                                           "        <template id=\"200\"/>\n"
-                                          "        <!-- the rest follows -->\n"
+                                          "        <!-- a comment is at home anywhere -->\n"
+                                          "        <?editor fold?>\n"
+                                          "        the rest follows\n"
                                           "        <template id=\"201\"/>\n"
                                           "      </sub>\n"
                                           "    </group>\n"

@@ -133,7 +133,8 @@ void TestCheckProgram::brokenCatalogue()
     QCOMPARE(lines, fromJson);
     QVERIFY(lines.contains(fixture.programDir() +
                            QStringLiteral("CS/styles.xml:3:34: error: not well-formed XML (Opening and ending tag "
-                                          "mismatch.): the load takes the file as empty [xml-not-well-formed]")));
+                                          "mismatch.): the load stops here and says where; nothing after it is read "
+                                          "[xml-not-well-formed]")));
 }
 
 // The sample catalogue of the portable folder is what people see first; only a full build assembles it.
