@@ -45,6 +45,8 @@ private slots:
     void badUsage();
     void cleanCatalogue();
     void brokenCatalogue();
+    void documentedExample_data();
+    void documentedExample();
     void sampleCatalogueChecksClean();
 };
 
@@ -54,6 +56,7 @@ void TestCheckProgram::helpAndVersion()
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains(QStringLiteral("DATA_FOLDER")));
     QVERIFY(help.out.contains(QStringLiteral("--json")));
+    QVERIFY(help.out.contains(QStringLiteral("--strict")));
     // The severities are told where the person looks first.
     QVERIFY(help.out.contains(QRegularExpression(QStringLiteral("error +xml-not-well-formed"))));
     QVERIFY(help.out.contains(QRegularExpression(QStringLiteral("warning +unreachable-file"))));
@@ -135,6 +138,46 @@ void TestCheckProgram::brokenCatalogue()
                            QStringLiteral("CS/styles.xml:3:34: error: not well-formed XML (Opening and ending tag "
                                           "mismatch.): the load stops here and says where; nothing after it is read "
                                           "[xml-not-well-formed]")));
+}
+
+// The complete small catalogue of the guide for catalogue makers passes as the guide says; warnings alone
+// fail only a strict run, the one a catalogue's own CI makes.
+void TestCheckProgram::documentedExample_data()
+{
+    QTest::addColumn<QString>("strayFile"); // below the program folder; empty: the example as documented
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("as documented") << QString() << false << 0 << 0;
+    QTest::newRow("as documented, strict") << QString() << true << 0 << 0;
+    const QString stray = QStringLiteral("EN/classic/navy/se08/se08-EN-classic-navy-B5.pdf");
+    QTest::newRow("a warning") << stray << false << 0 << 1;
+    QTest::newRow("a warning, strict") << stray << true << 1 << 1;
+}
+
+void TestCheckProgram::documentedExample()
+{
+    QFETCH(QString, strayFile);
+    QFETCH(bool, strict);
+    QFETCH(int, exitCode);
+    QFETCH(int, warnings);
+    TFixtureBuilder fixture;
+    const QString documented = CheckFixtures::WriteDocumentedExample(fixture);
+    QVERIFY(!documented.isEmpty());
+    if (!strayFile.isEmpty())
+        fixture.writeFile(strayFile, "stray");
+    QStringList arguments{fixture.dataDir()};
+    if (strict)
+        arguments.prepend(QStringLiteral("--strict"));
+    const TRun run = runCheck(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.size(), 1 + warnings);
+    if (warnings == 0)
+        QCOMPARE(lines.last(), documented);
+    else
+        QCOMPARE(lines.last(), QStringLiteral("0 errors, %1 warning in 2 entries").arg(warnings));
 }
 
 // The sample catalogue of the portable folder is what people see first; only a full build assembles it.
