@@ -90,6 +90,8 @@ private slots:
     void entriesAsTheLoadMakesThem();
     void loadStopHidesUnreachedFolders_data();
     void loadStopHidesUnreachedFolders();
+    void onlyFileNeedsThumbnail_data();
+    void onlyFileNeedsThumbnail();
     void findingKindsInTheirOrder();
 
 private:
@@ -242,6 +244,52 @@ void TestCatalogueCheck::loadStopHidesUnreachedFolders()
                      QString::number(finding.line);
     QCOMPARE(found, codes);
     QCOMPARE(result.entries, entries);
+}
+
+// Each format alone offers its paper size, which then needs a thumbnail: the first and the last format of the
+// table count as much as those between.
+void TestCatalogueCheck::onlyFileNeedsThumbnail_data()
+{
+    QTest::addColumn<QString>("tail"); // after the base name
+    QTest::addColumn<QString>("size");
+    QTest::newRow("pdf") << "-A4.pdf"
+                         << "A4";
+    QTest::newRow("eps") << "-A5-L#1.eps"
+                         << "A5 landscape";
+    QTest::newRow("svg") << "-Letter#01.svg"
+                         << "Letter";
+    QTest::newRow("doc") << "-Legal.doc"
+                         << "Legal";
+    QTest::newRow("ppt") << ".ppt"
+                         << "screen and screen landscape";
+    QTest::newRow("odg") << "-A3-L.odg"
+                         << "A3 landscape";
+    QTest::newRow("odt") << "-A4-L.odt"
+                         << "A4 landscape";
+    QTest::newRow("odp") << ".odp"
+                         << "screen and screen landscape";
+}
+
+void TestCatalogueCheck::onlyFileNeedsThumbnail()
+{
+    QFETCH(QString, tail);
+    QFETCH(QString, size);
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}});
+    fixture.writeThemes({{"t1", "Plain"}});
+    fixture.writeTemplates(QStringLiteral("<kind name=\"K\"><group name=\"G\"><sub name=\"S\">"
+                                          "<template id=\"100\"/></sub></group></kind>"));
+    fixture.addTemplateFiles("s1", "t1", "100", {tail});
+    const TCheckResult result = CheckDataFolders({fixture.dataDir()});
+    QStringList missing;
+    for (const TFinding& finding : result.findings) {
+        if (finding.code == u"thumbnail-missing")
+            missing << finding.text;
+    }
+    QCOMPARE(missing.size(), 1);
+    QVERIFY2(missing.first().startsWith(QStringLiteral("no thumbnail for ") + size + u':'),
+             qPrintable(missing.first()));
+    QCOMPARE(result.entries, 1);
 }
 
 void TestCatalogueCheck::findingKindsInTheirOrder()

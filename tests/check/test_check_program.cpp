@@ -19,11 +19,12 @@ struct TRun
     QString err;
 };
 
-// The real brackora-check of the build, with standard error not a terminal: no progress line.
-TRun runCheck(const QStringList& arguments)
+// The real brackora-check of the build (or a copy of it elsewhere), with standard error not a terminal: no
+// progress line.
+TRun runCheck(const QStringList& arguments, const QString& program = QStringLiteral(BRACKORA_CHECK_PATH))
 {
     QProcess process;
-    process.start(QStringLiteral(BRACKORA_CHECK_PATH), arguments);
+    process.start(program, arguments);
     TRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -44,6 +45,7 @@ private slots:
     void badUsage_data();
     void badUsage();
     void cleanCatalogue();
+    void withoutArgumentsOnlyLanguageFolders();
     void brokenCatalogue();
     void documentedExample_data();
     void documentedExample();
@@ -93,6 +95,21 @@ void TestCheckProgram::cleanCatalogue()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("0 errors, 0 warnings in 8 entries\n"));
     QCOMPARE(run.err, QString());
+}
+
+// Without arguments the program checks the data folders beside it: only folders named by a plain language
+// code, not a copy such as EN.old/ that the window would never switch to.
+void TestCheckProgram::withoutArgumentsOnlyLanguageFolders()
+{
+    TFixtureBuilder fixture;
+    CheckFixtures::WriteCleanCatalogue(fixture);
+    for (const QString& copy : {QStringLiteral("EN.old"), QStringLiteral("EN backup")})
+        fixture.writeFile(copy + QStringLiteral("/templates.xml"), "<templates><kind name=\"K\">");
+    const QString program = fixture.programDir() + QStringLiteral("brackora-check");
+    QVERIFY(QFile::copy(QStringLiteral(BRACKORA_CHECK_PATH), program));
+    const TRun run = runCheck({}, program);
+    QCOMPARE(run.out, QStringLiteral("0 errors, 0 warnings in 8 entries\n"));
+    QCOMPARE(run.exitCode, 0);
 }
 
 // Exit status 1, the text report line by line, and the JSON report saying the same.
