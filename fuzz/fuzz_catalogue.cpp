@@ -90,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TLoadResult result = LoadCatalogueData(catalogue, DataDir, QStringLiteral("EN"), hooks);
     FuzzInput::Check(result.ok == result.error.isEmpty(), "an error text exactly when the load failed");
     FuzzInput::Check(favouritesLoaded == result.ok, "favourites marked exactly after a load without error");
+    FuzzInput::Check(result.stop.line == 0 || (!result.ok && result.stop.file.startsWith(DataDir) &&
+                                               result.stop.column > 0 && result.error.contains(result.stop.file)),
+                     "a stop at a place names the file and the place");
     if (result.ok && lastTotal >= 0)
         FuzzInput::Check(lastDone == lastTotal, "a load without error reaches its progress total");
     for (const auto& item : catalogue.Items)

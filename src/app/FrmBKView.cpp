@@ -581,7 +581,7 @@ void TfrmBKView::LoadCatalogue()
         widget->setUpdatesEnabled(true);
 
     if (!result.ok && !result.cancelled)
-        CurrentMessageBox().show(this, UIConstants::app_title, result.error);
+        CurrentMessageBox().show(this, UIConstants::app_title, LoadErrorText(result, UIConstants::msg_catalogue_error));
     m_busy = false;
 
     const TVersionInfo version(QCoreApplication::applicationFilePath());

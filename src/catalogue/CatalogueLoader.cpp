@@ -40,11 +40,12 @@ public:
         : m_cat(catalogue), m_dataDir(dataDir), m_lang(langCode), m_hooks(hooks)
     {}
 
-    // Each step returns false when it met a node it does not accept; m_error then says why.
+    // Each step returns false when the load stops there; m_error (and m_stop) then say why.
     bool loadIdNames(const QString& fileName, QStringList& lines);
     bool loadTemplates();
 
     QString m_error;
+    TLoadStop m_stop;
     bool m_cancelled = false;
 
 private:
@@ -53,18 +54,10 @@ private:
     void addItems(const QString& id, const QString& kindName, const QString& groupName, const QString& subName,
                   const QString& name, const QString& text);
     void startListing(std::vector<QString> ids);
-    bool refuse()
-    {
-        m_error = CatalogueWalk::NotSupportedMessage();
-        return false;
-    }
-    // A file without a root counts as missing, unless it was refused for its size or nesting: that stops the
-    // load with the reason, so the person learns why the catalogue is empty.
-    bool refused(const XmlAccess::TXmlDocument& document)
-    {
-        m_error = document.Error();
-        return m_error.isEmpty();
-    }
+    // A file without a root counts as missing, unless it is not well-formed or was refused for its size or
+    // nesting: that stops the load with the file and the place, so the person learns why the catalogue is
+    // empty and where to mend it. True when the load goes on.
+    bool goesOnWithout(const XmlAccess::TXmlDocument& document, const QString& path);
     std::vector<QString> templateIds(const TXmlNode& root) const;
 
     TCatalogue& m_cat;
@@ -81,22 +74,35 @@ private:
     int m_total = 0;
 };
 
-bool TLoader::loadIdNames(const QString& fileName, QStringList& lines)
+bool TLoader::goesOnWithout(const XmlAccess::TXmlDocument& document, const QString& path)
 {
-    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + fileName);
-    const TXmlNode* root = document.Root();
-    if (!root)
-        return refused(document);
-    const TXmlNode* stop = CatalogueWalk::WalkIdNames(
-        *root, [&lines](const TXmlNode&, const QString& id, const QString& name, bool listed) {
-            if (listed)
-                lines.append(id % u'=' % name);
-        });
-    return stop ? refuse() : true;
+    if (!CatalogueWalk::StopsLoad(document))
+        return true;
+    const XmlAccess::TXmlFaultInfo& fault = document.Fault();
+    TLoadResult stopped;
+    if (fault.line > 0)
+        stopped.stop = TLoadStop{path, fault.line, fault.column, fault.text};
+    stopped.error = document.Error();
+    m_stop = stopped.stop;
+    m_error = LoadErrorText(stopped, LoadStopFormat.toString());
+    return false;
 }
 
-// The ids of the template elements the walk of loadTemplates reaches, in its order: those it makes items of
-// until the end or the first node it refuses.
+bool TLoader::loadIdNames(const QString& fileName, QStringList& lines)
+{
+    const QString path = m_dataDir + fileName;
+    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(path);
+    const TXmlNode* root = document.Root();
+    if (!root)
+        return goesOnWithout(document, path);
+    CatalogueWalk::WalkIdNames(*root, [&lines](const TXmlNode&, const QString& id, const QString& name, bool listed) {
+        if (listed)
+            lines.append(id % u'=' % name);
+    });
+    return true;
+}
+
+// The ids of the template elements the walk of loadTemplates reaches, in its order: those it makes items of.
 std::vector<QString> TLoader::templateIds(const TXmlNode& root) const
 {
     std::vector<QString> ids;
@@ -125,10 +131,11 @@ void TLoader::startListing(std::vector<QString> ids)
 
 bool TLoader::loadTemplates()
 {
-    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(m_dataDir + CatalogueWalk::TemplatesFile);
+    const QString path = m_dataDir + CatalogueWalk::TemplatesFile;
+    const XmlAccess::TXmlDocument document = XmlAccess::LoadXmlDocument(path);
     const TXmlNode* root = document.Root();
     if (!root)
-        return refused(document);
+        return goesOnWithout(document, path);
 
     m_styles = CatalogueWalk::FolderIdNames(m_cat.StyleList);
     m_themes = CatalogueWalk::FolderIdNames(m_cat.ThemeList);
@@ -150,7 +157,7 @@ bool TLoader::loadTemplates()
     TCatNode* groupNode = nullptr;
     TFirstFormSet groupKeys;
     bool ended = false;
-    const TXmlNode* stop = CatalogueWalk::WalkTemplates(*root, [&](TTemplatesLevel level, const TXmlNode& element) {
+    CatalogueWalk::WalkTemplates(*root, [&](TTemplatesLevel level, const TXmlNode& element) {
         switch (level) {
         case TTemplatesLevel::UnnamedKind:
             return true;
@@ -176,8 +183,6 @@ bool TLoader::loadTemplates()
         }
         return true;
     });
-    if (stop)
-        return refuse();
     return !ended;
 }
 
@@ -256,8 +261,10 @@ TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, con
         result.cancelled = loader.m_cancelled;
         if (result.ok && hooks.loadFavourites)
             hooks.loadFavourites(catalogue);
-        else if (!result.ok)
+        else if (!result.ok) {
             result.error = loader.m_error;
+            result.stop = loader.m_stop;
+        }
     } catch (const std::exception& e) {
         // Whatever was read before stays; the caller shows the message.
         result.ok = false;
@@ -268,60 +275,74 @@ TLoadResult LoadCatalogueData(TCatalogue& catalogue, const QString& dataDir, con
 
 namespace CatalogueWalk {
 
-QString NotSupportedMessage()
+bool StopsLoad(const XmlAccess::TXmlDocument& document)
 {
-    return QStringLiteral("Interface not supported");
+    if (document.Root())
+        return false;
+    // A file the parser gave up on is a file someone is editing: taking it as missing would show an empty
+    // catalogue and not say why.
+    return document.Fault().fault == XmlAccess::TXmlFault::NotWellFormed || !document.Error().isEmpty();
 }
 
-// The load accepts only elements where it walks; any other node ends it.
-const TXmlNode* WalkIdNames(
+// Only elements make the catalogue; whatever else stands between them is passed over.
+void WalkIdNames(
     const TXmlNode& root,
-    const std::function<void(const TXmlNode& element, const QString& id, const QString& name, bool listed)>& visit)
+    const std::function<void(const TXmlNode& element, const QString& id, const QString& name, bool listed)>& visit,
+    const TPassedOver& passedOver)
 {
     for (const auto& child : root.Children) {
-        if (!child->IsElement())
-            return child.get();
+        if (!child->IsElement()) {
+            if (passedOver)
+                passedOver(*child);
+            continue;
+        }
         const QString id = XmlAttr(*child, u"id");
         const bool usableId = IsSafePathSegment(id);
         const QString name = usableId ? TextContent(*child) : QString();
         visit(*child, id, name, usableId && !name.isEmpty());
     }
-    return nullptr;
 }
 
-const TXmlNode* WalkTemplates(const TXmlNode& root,
-                              const std::function<bool(TTemplatesLevel level, const TXmlNode& element)>& visit)
+void WalkTemplates(const TXmlNode& root,
+                   const std::function<bool(TTemplatesLevel level, const TXmlNode& element)>& visit,
+                   const TPassedOver& passedOver)
 {
+    const auto isElement = [&passedOver](const TXmlNode& node) {
+        if (node.IsElement())
+            return true;
+        if (passedOver)
+            passedOver(node);
+        return false;
+    };
     for (const auto& kind : root.Children) {
-        if (!kind->IsElement())
-            return kind.get();
+        if (!isElement(*kind))
+            continue;
         if (XmlAttr(*kind, u"name").isEmpty()) {
             if (!visit(TTemplatesLevel::UnnamedKind, *kind))
-                return nullptr;
+                return;
             continue;
         }
         if (!visit(TTemplatesLevel::Kind, *kind))
-            return nullptr;
+            return;
         for (const auto& group : kind->Children) {
-            if (!group->IsElement())
-                return group.get();
+            if (!isElement(*group))
+                continue;
             if (!visit(TTemplatesLevel::Group, *group))
-                return nullptr;
+                return;
             for (const auto& sub : group->Children) {
-                if (!sub->IsElement())
-                    return sub.get();
+                if (!isElement(*sub))
+                    continue;
                 if (!visit(TTemplatesLevel::SubGroup, *sub))
-                    return nullptr;
+                    return;
                 for (const auto& tmpl : sub->Children) {
-                    if (!tmpl->IsElement())
-                        return tmpl.get();
+                    if (!isElement(*tmpl))
+                        continue;
                     if (!visit(TTemplatesLevel::Template, *tmpl))
-                        return nullptr;
+                        return;
                 }
             }
         }
     }
-    return nullptr;
 }
 
 std::vector<TIdName> FolderIdNames(const QStringList& lines)
@@ -347,17 +368,12 @@ bool IsSafePathSegment(const QString& id)
     return !trimmed.isEmpty() && trimmed != u"." && trimmed != u"..";
 }
 
-QString FormatStatsText(const QString& format, const QString& caption, const QString& released, const QString& version,
-                        const TCatalogue& catalogue)
+namespace {
+
+// Fills the "%s" and "%d" placeholders of a translated format with args in order ("%%" is a percent sign). A
+// format may carry fewer placeholders than args, never more: the rest stay as they are written.
+QString fillFormat(const QString& format, const QStringList& args)
 {
-    const QString args[] = {caption,
-                            released,
-                            version,
-                            QString::number(catalogue.TemplateFileCount),
-                            QString::number(catalogue.PatternCount),
-                            QString::number(catalogue.StyleCount()),
-                            QString::number(catalogue.ThemeCount())};
-    constexpr qsizetype argCount = sizeof args / sizeof args[0];
     QString out;
     out.reserve(format.size() + 64);
     qsizetype next = 0;
@@ -370,8 +386,7 @@ QString FormatStatsText(const QString& format, const QString& caption, const QSt
                 ++i;
                 continue;
             }
-            // A translated format may carry fewer placeholders, never more arguments than these seven.
-            if ((conversion == u's' || conversion == u'd') && next < argCount) {
+            if ((conversion == u's' || conversion == u'd') && next < args.size()) {
                 out += args[next++];
                 ++i;
                 continue;
@@ -380,4 +395,22 @@ QString FormatStatsText(const QString& format, const QString& caption, const QSt
         out += c;
     }
     return out;
+}
+
+} // namespace
+
+QString FormatStatsText(const QString& format, const QString& caption, const QString& released, const QString& version,
+                        const TCatalogue& catalogue)
+{
+    return fillFormat(format, {caption, released, version, QString::number(catalogue.TemplateFileCount),
+                               QString::number(catalogue.PatternCount), QString::number(catalogue.StyleCount()),
+                               QString::number(catalogue.ThemeCount())});
+}
+
+QString LoadErrorText(const TLoadResult& result, const QString& placeFormat)
+{
+    const TLoadStop& stop = result.stop;
+    if (stop.line <= 0)
+        return result.error;
+    return fillFormat(placeFormat, {stop.file, QString::number(stop.line), QString::number(stop.column), stop.reason});
 }

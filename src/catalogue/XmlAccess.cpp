@@ -22,6 +22,22 @@ qint32 clampedPosition(qint64 value)
     return qint32(std::min<qint64>(value, std::numeric_limits<qint32>::max()));
 }
 
+// The place of the first character of text that is not white space, text starting at at.
+TPosition pastBlank(TPosition at, QStringView text)
+{
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            ++at.line;
+            at.column = 1;
+        } else if (c == u' ' || c == u'\t' || c == u'\r') {
+            ++at.column;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
 std::unique_ptr<TXmlNode> makeNode(TXmlNodeKind kind, TPosition at, const QString& name = {}, const QString& value = {})
 {
     auto node = std::make_unique<TXmlNode>();
@@ -48,7 +64,8 @@ std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader, TXmlFaultInfo& fault)
             const bool blank = std::all_of(pendingText.cbegin(), pendingText.cend(),
                                            [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
             if (!blank)
-                open.back()->Children.push_back(makeNode(TXmlNodeKind::Text, pendingAt, {}, pendingText));
+                open.back()->Children.push_back(
+                    makeNode(TXmlNodeKind::Text, pastBlank(pendingAt, pendingText), {}, pendingText));
         }
         pendingText.clear();
     };
@@ -68,22 +85,11 @@ std::unique_ptr<TXmlNode> parse(QXmlStreamReader& reader, TXmlFaultInfo& fault)
         if (token != QXmlStreamReader::Characters || reader.isCDATA())
             flushText();
         switch (token) {
-        case QXmlStreamReader::DTD: {
-            // The declaration's text starts with the white space before it.
-            TPosition start = at;
-            for (const QChar c : reader.text()) {
-                if (c == u'\n') {
-                    ++start.line;
-                    start.column = 1;
-                } else if (c.isSpace()) {
-                    ++start.column;
-                } else {
-                    break;
-                }
-            }
-            // Refused before any entity declared in it can be referenced, so an entity bomb costs nothing.
-            return refuse(TXmlFault::DocumentType, start, QStringLiteral("document type declaration"));
-        }
+        case QXmlStreamReader::DTD:
+            // The declaration's text starts with the white space before it. Refused before any entity declared
+            // in it can be referenced, so an entity bomb costs nothing.
+            return refuse(TXmlFault::DocumentType, pastBlank(at, reader.text()),
+                          QStringLiteral("document type declaration"));
         case QXmlStreamReader::StartElement: {
             if (open.size() >= size_t(MaxDepth))
                 return refuse(TXmlFault::Refused, at, QString());
@@ -177,8 +183,8 @@ TXmlDocument LoadXmlDocument(const QString& path)
     reader.setNamespaceProcessing(false);
     document.m_root = parse(reader, document.m_fault);
     if (document.m_fault.fault == TXmlFault::Refused) {
+        document.m_fault.text = QStringLiteral("elements nest more than %1 levels deep").arg(MaxDepth);
         document.m_error = QStringLiteral("\"%1\" nests elements more than %2 levels deep").arg(path).arg(MaxDepth);
-        document.m_fault.text = document.m_error;
     }
     return document;
 }

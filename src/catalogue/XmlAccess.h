@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-// The small read-only XML tree the catalogue loader walks. It keeps the node kinds the loader must refuse
-// where it walks (comments, processing instructions, CDATA, non-blank text) and drops white-space-only text.
+// The small read-only XML tree the catalogue loader walks. It keeps every node kind inside the root (comments,
+// processing instructions, CDATA, non-blank text), so that a tool that checks catalogue files can point at
+// text where only elements belong, and drops white-space-only text.
 namespace XmlAccess {
 
 enum class TXmlNodeKind { Element, Text, CData, Comment, ProcessingInstruction };
@@ -26,7 +27,8 @@ struct TXmlNode
     ~TXmlNode();
 
     TXmlNodeKind Kind = TXmlNodeKind::Element;
-    // Where the node starts in its file (both counted from 1), so that a report can point at it.
+    // Where the node starts in its file (both counted from 1), so that a report can point at it; for text,
+    // where its first character that is not white space stands.
     qint32 Line = 0;
     qint32 Column = 0;
     QString Name;                                   // element name or processing-instruction target
@@ -45,7 +47,7 @@ struct TXmlFaultInfo
     TXmlFault fault = TXmlFault::None;
     qint32 line = 0; // counted from 1; 0 when the file was not parsed
     qint32 column = 0;
-    QString text; // the reader's or the parser's reason
+    QString text; // the reader's or the parser's reason; without the file's path when the place is known
 };
 
 // A parsed file. A missing file, anything but a regular file, a file that cannot be read, a parse error or a

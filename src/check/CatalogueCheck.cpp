@@ -69,23 +69,15 @@ QString idReason(const QString& what, const QString& id)
     return what + QStringLiteral(" id ") + quoted(id) + u' ' + why + QStringLiteral(": the load skips it");
 }
 
-QString nodeDescription(const TXmlNode& node)
+// Text or a CDATA section, in words; empty for the other kinds of node.
+QString strayTextDescription(const TXmlNode& node)
 {
-    switch (node.Kind) {
-    case XmlAccess::TXmlNodeKind::Comment:
-        return QStringLiteral("a comment");
-    case XmlAccess::TXmlNodeKind::ProcessingInstruction:
-        return QStringLiteral("a processing instruction");
-    case XmlAccess::TXmlNodeKind::CData:
+    if (node.Kind == XmlAccess::TXmlNodeKind::CData)
         return QStringLiteral("a CDATA section");
-    case XmlAccess::TXmlNodeKind::Text: {
-        const QString text = node.Value.simplified();
-        return QStringLiteral("the text ") + quoted(text.size() > 24 ? text.left(24) + QStringLiteral("...") : text);
-    }
-    case XmlAccess::TXmlNodeKind::Element:
-        break;
-    }
-    return QStringLiteral("an element");
+    if (node.Kind != XmlAccess::TXmlNodeKind::Text)
+        return {};
+    const QString text = node.Value.simplified();
+    return QStringLiteral("the text ") + quoted(text.size() > 24 ? text.left(24) + QStringLiteral("...") : text);
 }
 
 // " (the folder S1/ differs only in letter case)" when names holds such a folder (the first in name order, so
@@ -170,8 +162,9 @@ private:
         m_findings.push_back(MakeFinding(code, m_shownDir + relativePath, text, at.line, at.column));
     }
     bool readXml(const QString& file, XmlAccess::TXmlDocument& document);
-    // The node where the load of file stops with "Interface not supported".
-    void addStop(const QString& file, const TXmlNode& stop);
+    // Text the load passes over where file holds elements only; comments and processing instructions are
+    // at home there.
+    void addStrayText(const QString& file, const TXmlNode& node);
     TIdList checkIdNames(const QString& file, const QString& what, TCode duplicate, TCode none);
     TTemplateList checkTemplates(const QString& file);
     std::vector<TEntryOutcome> checkEntries(const std::vector<TEntryFolder>& folders);
@@ -202,7 +195,7 @@ bool TDataFolderCheck::readXml(const QString& file, XmlAccess::TXmlDocument& doc
     case XmlAccess::TXmlFault::NotWellFormed:
         add(TCode::XmlNotWellFormed, file,
             QStringLiteral("not well-formed XML (") + fault.text +
-                QStringLiteral("): the load takes the file as empty"),
+                QStringLiteral("): the load stops here and says where; nothing after it is read"),
             at);
         break;
     case XmlAccess::TXmlFault::DocumentType:
@@ -210,7 +203,7 @@ bool TDataFolderCheck::readXml(const QString& file, XmlAccess::TXmlDocument& doc
             at);
         break;
     case XmlAccess::TXmlFault::Refused:
-        add(TCode::XmlRefused, file, fault.text + QStringLiteral(": the load stops with this message"), at);
+        add(TCode::XmlRefused, file, fault.text + QStringLiteral(": the load stops here and says why"), at);
         break;
     case XmlAccess::TXmlFault::None:
         break;
@@ -218,12 +211,13 @@ bool TDataFolderCheck::readXml(const QString& file, XmlAccess::TXmlDocument& doc
     return false;
 }
 
-void TDataFolderCheck::addStop(const QString& file, const TXmlNode& stop)
+void TDataFolderCheck::addStrayText(const QString& file, const TXmlNode& node)
 {
-    add(TCode::XmlUnsupportedNode, file,
-        nodeDescription(stop) + QStringLiteral(" stands where the load expects an element: it stops here with \"") +
-            CatalogueWalk::NotSupportedMessage() + QStringLiteral("\" and reads nothing after it"),
-        placeOf(stop));
+    const QString what = strayTextDescription(node);
+    if (!what.isEmpty())
+        add(TCode::XmlStrayText, file,
+            what + QStringLiteral(" stands where only elements belong: the load passes over it and never shows it"),
+            placeOf(node));
 }
 
 TIdList TDataFolderCheck::checkIdNames(const QString& file, const QString& what, TCode duplicate, TCode none)
@@ -231,12 +225,13 @@ TIdList TDataFolderCheck::checkIdNames(const QString& file, const QString& what,
     TIdList list;
     XmlAccess::TXmlDocument document;
     list.read = readXml(file, document);
-    list.stopsLoad = !document.Error().isEmpty();
+    list.stopsLoad = CatalogueWalk::StopsLoad(document);
     if (!list.read)
         return list;
     QHash<QString, TPlace> first;
-    const TXmlNode* stop = CatalogueWalk::WalkIdNames(
-        *document.Root(), [&](const TXmlNode& element, const QString& id, const QString& name, bool listed) {
+    CatalogueWalk::WalkIdNames(
+        *document.Root(),
+        [&](const TXmlNode& element, const QString& id, const QString& name, bool listed) {
             const TPlace at = placeOf(element);
             if (!listed) {
                 if (!IsSafePathSegment(id)) {
@@ -273,11 +268,9 @@ TIdList TDataFolderCheck::checkIdNames(const QString& file, const QString& what,
                 list.uniqueIds << readId;
             }
             list.usable.push_back({readId, read.front().name, at});
-        });
-    if (stop) {
-        addStop(file, *stop);
-        list.stopsLoad = true;
-    } else if (list.usable.empty()) {
+        },
+        [&](const TXmlNode& node) { addStrayText(file, node); });
+    if (list.usable.empty()) {
         add(none, file, file + QStringLiteral(" lists no usable ") + what + QStringLiteral(": no entry is made"));
     }
     return list;
@@ -288,11 +281,10 @@ TTemplateList TDataFolderCheck::checkTemplates(const QString& file)
     TTemplateList list;
     XmlAccess::TXmlDocument document;
     list.read = readXml(file, document);
-    list.stopsLoad = !document.Error().isEmpty();
+    list.stopsLoad = CatalogueWalk::StopsLoad(document);
     if (!list.read)
         return list;
-    const TXmlNode* stop = CatalogueWalk::WalkTemplates(*document.Root(), [&](TTemplatesLevel level,
-                                                                              const TXmlNode& element) {
+    const auto visit = [&](TTemplatesLevel level, const TXmlNode& element) {
         const TPlace at = placeOf(element);
         if (level == TTemplatesLevel::UnnamedKind) {
             const QString label = XmlAttr(element, u"label");
@@ -319,11 +311,8 @@ TTemplateList TDataFolderCheck::checkTemplates(const QString& file)
             list.reached.push_back({id, at});
         }
         return true;
-    });
-    if (stop) {
-        addStop(file, *stop);
-        list.stopsLoad = true;
-    }
+    };
+    CatalogueWalk::WalkTemplates(*document.Root(), visit, [&](const TXmlNode& node) { addStrayText(file, node); });
     return list;
 }
 

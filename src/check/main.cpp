@@ -28,7 +28,8 @@ QString description()
         "load stops at or skips, files no entry can reach, page series and thumbnails that do not fit, and\n"
         "language texts one language has and another lacks. Without DATA_FOLDER it checks every data folder\n"
         "beside the program.\n\n"
-        "Exit status: 0 no error, 1 errors found, 2 bad usage.\n\nFindings:\n");
+        "Exit status: 0 no error, 1 errors found (with --strict: errors or warnings), 2 bad usage.\n\n"
+        "Findings:\n");
     for (const TFindingKind& kind : FindingKinds())
         text += QStringLiteral("  %1 %2  %3\n")
                     .arg(kind.severity == TSeverity::Error ? QStringLiteral("error  ") : QStringLiteral("warning"),
@@ -77,6 +78,10 @@ int main(int argc, char* argv[])
     parser.addVersionOption();
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Writes the report as one JSON document."));
     parser.addOption(json);
+    const QCommandLineOption strict(QStringLiteral("strict"),
+                                    QStringLiteral("Treats warnings as errors: exit status 1 when there is any finding "
+                                                   "(for a catalogue checked in its own CI)."));
+    parser.addOption(strict);
     parser.addPositionalArgument(QStringLiteral("DATA_FOLDER"),
                                  QStringLiteral("A data folder to check (default: those beside the program)."),
                                  QStringLiteral("[DATA_FOLDER...]"));
@@ -127,5 +132,6 @@ int main(int argc, char* argv[])
             print(stdout, FormatFinding(finding) + u'\n');
         print(stdout, FormatSummary(result) + u'\n');
     }
-    return result.errors() > 0 ? Errors : Clean;
+    const bool failed = result.errors() > 0 || (parser.isSet(strict) && result.warnings() > 0);
+    return failed ? Errors : Clean;
 }

@@ -6,6 +6,7 @@ namespace UIConstants {
 
 QString app_title = QStringLiteral("Brackora");
 QString ls_empty = QStringLiteral("No items found for this filter");
+QString msg_catalogue_error = QStringLiteral("The file %s cannot be loaded: line %d, column %d: %s");
 QString msg_settingsnotsaved = QStringLiteral("The settings could not be saved.");
 QString msg_print_unsupported =
     QStringLiteral("Only PDF and SVG templates can be printed here; open the template to print it from its program.");
@@ -61,6 +62,7 @@ void LoadUIConstants(const TLanguageManager* manager)
     };
     read(u"app_title", app_title);
     read(u"ls_empty", ls_empty);
+    read(u"msg_catalogue_error", msg_catalogue_error);
     read(u"msg_settingsnotsaved", msg_settingsnotsaved);
     read(u"msg_print_unsupported", msg_print_unsupported);
     read(u"msg_print_notemplate", msg_print_notemplate);

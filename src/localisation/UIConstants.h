@@ -11,6 +11,8 @@ namespace UIConstants {
 
 extern QString app_title;
 extern QString ls_empty;
+// A catalogue file the load stopped at: the file, line, column and the parser's reason, in this order.
+extern QString msg_catalogue_error;
 extern QString msg_settingsnotsaved;
 // Printing: the reasons the print command is unavailable (its hint) or failed.
 extern QString msg_print_unsupported;

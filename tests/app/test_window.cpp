@@ -100,6 +100,7 @@ private slots:
     void cleanup();
 
     void startSequenceShowsWelcomePage();
+    void loadErrorIsShownAndKeepsWhatWasRead_data();
     void loadErrorIsShownAndKeepsWhatWasRead();
     void quickButtons_data();
     void quickButtons();
@@ -215,16 +216,43 @@ void TestWindow::startSequenceShowsWelcomePage()
     QVERIFY(m_messages.texts.isEmpty());
 }
 
+void TestWindow::loadErrorIsShownAndKeepsWhatWasRead_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("message"); // %1: the path of templates.xml; empty: none
+    QTest::addColumn<int>("kinds");
+    QTest::addColumn<int>("rows");
+    // Legal XML that people write into files they edit by hand: everything after it loads.
+    QTest::newRow("comment between kinds") << "<kind name=\"Round-robin\">"
+                                           << "<!-- a comment --><kind name=\"Round-robin\">" << QString() << 3 << 8;
+    QTest::newRow("comment in a group") << "<sub name=\"Eight teams\">"
+                                        << "<!-- a note --><sub name=\"Eight teams\">" << QString() << 3 << 8;
+    // The styles and themes read before stay, and the message says where the file breaks.
+    QTest::newRow("not well-formed") << "<sub name=\"Groups\">"
+                                     << "<sub name=\"Groups\" <"
+                                     << "The file %1 cannot be loaded: line 17, column 27: "
+                                        "Expected '>' or '/', but got '<'."
+                                     << 0 << 0;
+}
+
 void TestWindow::loadErrorIsShownAndKeepsWhatWasRead()
 {
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, message);
+    QFETCH(int, kinds);
+    QFETCH(int, rows);
     QString templates = QLatin1String(FixtureTemplates);
-    templates.replace(QStringLiteral("<kind name=\"Round-robin\">"),
-                      QStringLiteral("<!-- a comment --><kind name=\"Round-robin\">"));
+    QVERIFY(templates.contains(before));
+    templates.replace(before, after);
     writeFixture(*m_fixture, templates);
     startWindow();
-    QCOMPARE(m_messages.texts, QStringList{QStringLiteral("Interface not supported")});
-    QCOMPARE(find<TCategoryTree>("tvCats")->topLevelItemCount(), 1);
-    QCOMPARE(rows(), 5);
+    QCOMPARE(m_messages.texts,
+             message.isEmpty() ? QStringList() : QStringList{message.arg(m_window->dataDir() + u"templates.xml"_s)});
+    QCOMPARE(find<TCategoryTree>("tvCats")->topLevelItemCount(), kinds);
+    QCOMPARE(this->rows(), rows);
+    QCOMPARE(find<QComboBox>("cbStyle")->count(), 3);
     QCOMPARE(page()->objectName(), QStringLiteral("tsWelcome"));
 }
 

@@ -48,6 +48,7 @@ private slots:
     void init();
     void cleanup();
     void startsInStoredLanguage();
+    void catalogueErrorInTheWindowsLanguage();
     void switchesAndBack();
     void unsafeStoredCodeFallsBack_data();
     void unsafeStoredCodeFallsBack();
@@ -110,6 +111,17 @@ void TestWindowLanguage::startsInStoredLanguage()
         names.insert(child->objectName().toUpper());
     for (const auto& entry : manager.Properties())
         QVERIFY2(names.contains(entry.key.section(u'.', 1, 1)), qPrintable(entry.key));
+}
+
+void TestWindowLanguage::catalogueErrorInTheWindowsLanguage()
+{
+    m_fixture->writeFile(u"brackora.ini"_s, "[Settings]\nLanguage=CS\n");
+    const QString path = m_fixture->writeFile(u"CS/templates.xml"_s, "<templates>\n  <kind name=\"Pavouk\">\n");
+    start();
+    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(m_messages.texts.size(), 1);
+    const QString expected = u"Soubor %1 nelze na\u010D\u00EDst: \u0159\u00E1dek 3, sloupec 1: "_s.arg(path);
+    QVERIFY2(m_messages.texts.first().startsWith(expected), qPrintable(m_messages.texts.first()));
 }
 
 void TestWindowLanguage::switchesAndBack()

@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString NotSupported = QStringLiteral("Interface not supported");
-
 QStringList captions(const std::vector<std::unique_ptr<TCatNode>>& nodes)
 {
     QStringList out;
@@ -101,8 +99,11 @@ private slots:
     void safePathSegment();
     void unsafeIdsSkipped_data();
     void unsafeIdsSkipped();
-    void interfaceNotSupported_data();
-    void interfaceNotSupported();
+    void nodesBetweenElementsPassedOver_data();
+    void nodesBetweenElementsPassedOver();
+    void notWellFormedStopsAtItsPlace_data();
+    void notWellFormedStopsAtItsPlace();
+    void loadErrorText();
     void progressAndFavourites();
     void loadTwiceGivesSameCatalogue();
 
@@ -273,7 +274,6 @@ void TestCatalogueLoader::missingCatalogueFiles_data()
     QTest::addColumn<int>("styles");
     QTest::addColumn<int>("themes");
     QTest::newRow("styles missing") << "styles.xml" << QByteArray() << 1 << 0 << 1;
-    QTest::newRow("themes malformed") << "themes.xml" << QByteArray("<r><t id=\"t1\">Plain</r>") << 1 << 1 << 0;
     QTest::newRow("styles with doctype") << "styles.xml"
                                          << QByteArray(
                                                 "<!DOCTYPE r [<!ENTITY n \"Classic\">]><r><s id=\"s1\">&n;</s></r>")
@@ -446,60 +446,124 @@ void TestCatalogueLoader::unsafeIdsSkipped()
     QCOMPARE(cat.ThemeCount(), IsSafePathSegment(themeId) ? 1 : 0);
 }
 
-void TestCatalogueLoader::interfaceNotSupported_data()
+void TestCatalogueLoader::nodesBetweenElementsPassedOver_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("body"); // inside the root element
-    QTest::addColumn<int>("styles");
-    QTest::addColumn<int>("themes");
-    QTest::addColumn<QStringList>("kinds");
-    QTest::addColumn<int>("items");
 
-    const QString kindA = QStringLiteral("<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>\n");
-    const QString kindB = QStringLiteral("<k name=\"B\"><g name=\"G\"><s><t id=\"2\"/></s></g></k>\n");
-    QTest::newRow("comment between kinds")
-        << "templates.xml" << kindA + "<!-- later -->\n" + kindB << 1 << 1 << QStringList{"A"} << 1;
+    const QString kindA = u"<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>\n"_s;
+    const QString kindB = u"<k name=\"B\"><g name=\"G\"><s><t id=\"2\"/></s></g></k>\n"_s;
+    QTest::newRow("comment between kinds") << "templates.xml" << kindA + u"<!-- later -->\n"_s + kindB;
+    QTest::newRow("comment in group") << "templates.xml"
+                                      << kindA +
+                                             u"<k name=\"B\"><g name=\"G\"><!-- note --><s><t id=\"2\"/></s></g></k>"_s;
     QTest::newRow("processing instruction in kind")
-        << "templates.xml" << kindA + "<k name=\"B\"><?pi x?><g name=\"G\"><s><t id=\"2\"/></s></g></k>" << 1 << 1
-        << QStringList{"A", "B"} << 1;
+        << "templates.xml" << kindA + u"<k name=\"B\"><?pi x?><g name=\"G\"><s><t id=\"2\"/></s></g></k>"_s;
     QTest::newRow("text in group") << "templates.xml"
-                                   << "<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s>oops<s><t id=\"2\"/></s></g></k>"
-                                   << 1 << 1 << QStringList{"A"} << 1;
+                                   << kindA + u"<k name=\"B\"><g name=\"G\">oops<s><t id=\"2\"/></s></g></k>"_s;
     QTest::newRow("CDATA in sub-group")
+        << "templates.xml" << kindA + u"<k name=\"B\"><g name=\"G\"><s><![CDATA[x]]><t id=\"2\"/></s></g></k>"_s;
+    QTest::newRow("all of them between templates")
         << "templates.xml"
-        << "<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/><![CDATA[x]]><t id=\"2\"/></s></g></k>" << 1 << 1
-        << QStringList{"A"} << 1;
-    QTest::newRow("comment in styles root")
-        << "styles.xml"
-        << "<s id=\"s1\">Classic</s><!-- x --><s id=\"s2\">B</s>" << 1 << 0 << QStringList{} << 0;
-    QTest::newRow("text in themes root") << "themes.xml"
-                                         << "<t id=\"t1\">Plain</t>text" << 1 << 1 << QStringList{} << 0;
+        << u"<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/><!-- a --><?pi x?>text<![CDATA[y]]></s></g></k>\n"_s + kindB;
+    QTest::newRow("comment in styles root") << "styles.xml" << u"<!-- x --><s id=\"s1\">Classic</s>"_s;
+    QTest::newRow("text and CDATA in themes root") << "themes.xml" << u"text<![CDATA[c]]><t id=\"t1\">Plain</t>"_s;
 }
 
-void TestCatalogueLoader::interfaceNotSupported()
+// Only elements make the catalogue: a comment or a processing instruction is legal XML that people write into
+// files they edit by hand, and stray text is never shown. Everything after them loads.
+void TestCatalogueLoader::nodesBetweenElementsPassedOver()
 {
     QFETCH(QString, file);
     QFETCH(QString, body);
-    QFETCH(int, styles);
-    QFETCH(int, themes);
-    QFETCH(QStringList, kinds);
-    QFETCH(int, items);
     TFixtureBuilder fixture;
     writeSimpleData(fixture, {"1", "2"});
-    fixture.writeTemplates(QStringLiteral("<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>"));
-    fixture.writeFile(QStringLiteral("EN/") + file, "<?xml version=\"1.0\"?>\n<root>\n" + body.toUtf8() + "\n</root>");
+    fixture.writeTemplates(u"<k name=\"A\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>"
+                           "<k name=\"B\"><g name=\"G\"><s><t id=\"2\"/></s></g></k>"_s);
+    fixture.writeFile(u"EN/"_s + file, "<?xml version=\"1.0\"?>\n<root>\n" + body.toUtf8() + "\n</root>");
     TCatalogue cat;
     bool favouritesApplied = false;
     TLoadHooks hooks;
     hooks.loadFavourites = [&](TCatalogue&) { favouritesApplied = true; };
-    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"), hooks);
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), u"EN"_s, hooks);
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(favouritesApplied);
+    QCOMPARE(cat.StyleList, QStringList{u"s1=Classic"_s});
+    QCOMPARE(cat.ThemeList, QStringList{u"t1=Plain"_s});
+    QCOMPARE(captions(cat.Kinds), (QStringList{u"A"_s, u"B"_s}));
+    QCOMPARE(fileBases(cat),
+             (QStringList{TFixtureBuilder::fileBase("s1", "t1", "1"), TFixtureBuilder::fileBase("s1", "t1", "2")}));
+    // Stray text is not part of anything the load shows.
+    for (const auto& item : cat.Items)
+        QCOMPARE(item->Text, QString());
+}
+
+void TestCatalogueLoader::notWellFormedStopsAtItsPlace_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("styles"); // what was read before the stop stays
+    QTest::addColumn<int>("kinds");
+    QTest::newRow("styles: unclosed element")
+        << "styles.xml" << QByteArray("<r>\n  <s id=\"s1\">Classic</r>") << 2 << 25 << 0 << 0;
+    QTest::newRow("themes: stray ampersand")
+        << "themes.xml" << QByteArray("<?xml version=\"1.0\"?>\n<r>\n<t id=\"t1\">Black & white</t></r>") << 3 << 20
+        << 1 << 0;
+    QTest::newRow("templates: cut off") << "templates.xml" << QByteArray("<r><k name=\"K\"><g name=\"G\">") << 1 << 28
+                                        << 1 << 0;
+    QTest::newRow("templates: empty") << "templates.xml" << QByteArray("") << 1 << 1 << 1 << 0;
+}
+
+// A file that is not well-formed is a file someone is editing: the load stops before reading it and says which
+// file and where, rather than showing an empty catalogue without a word.
+void TestCatalogueLoader::notWellFormedStopsAtItsPlace()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, styles);
+    QFETCH(int, kinds);
+    TFixtureBuilder fixture;
+    writeSimpleData(fixture, {"1"});
+    fixture.writeTemplates(u"<k name=\"K\"><g name=\"G\"><s><t id=\"1\"/></s></g></k>"_s);
+    const QString path = fixture.writeFile(u"EN/"_s + file, content);
+    TCatalogue cat;
+    bool favouritesApplied = false;
+    TLoadHooks hooks;
+    hooks.loadFavourites = [&](TCatalogue&) { favouritesApplied = true; };
+    const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), u"EN"_s, hooks);
     QVERIFY(!result.ok);
-    QCOMPARE(result.error, NotSupported);
+    QVERIFY(!result.cancelled);
     QVERIFY(!favouritesApplied);
+    QCOMPARE(result.stop.file, path);
+    QCOMPARE(result.stop.line, line);
+    QCOMPARE(result.stop.column, column);
+    QVERIFY(!result.stop.reason.isEmpty());
+    QCOMPARE(result.error,
+             u"The file %1 cannot be loaded: line %2, column %3: %4"_s.arg(path).arg(line).arg(column).arg(
+                 result.stop.reason));
     QCOMPARE(cat.StyleCount(), styles);
-    QCOMPARE(cat.ThemeCount(), themes);
-    QCOMPARE(captions(cat.Kinds), kinds);
-    QCOMPARE(int(cat.Items.size()), items);
+    QCOMPARE(int(cat.Kinds.size()), kinds);
+    QVERIFY(cat.Items.empty());
+}
+
+void TestCatalogueLoader::loadErrorText()
+{
+    TLoadResult result;
+    result.ok = false;
+    result.error = u"\"/d/EN/templates.xml\" is larger than 64 MiB"_s;
+    const QString czech = u"Soubor %s nelze na\u010D\u00EDst: \u0159\u00E1dek %d, sloupec %d: %s"_s;
+    // Refused for its size: there is no place to name, and the message stays the load's own.
+    QCOMPARE(LoadErrorText(result, czech), result.error);
+    result.stop = TLoadStop{u"/d/CS/styles.xml"_s, 3, 14, u"Premature end of document."_s};
+    QCOMPARE(LoadErrorText(result, czech),
+             u"Soubor /d/CS/styles.xml nelze na\u010D\u00EDst: \u0159\u00E1dek 3, sloupec 14: "
+             "Premature end of document."_s);
+    // A translation that leaves a placeholder out, or adds a percent sign of its own, breaks nothing.
+    QCOMPARE(LoadErrorText(result, u"%s: 100%% %d"_s), u"/d/CS/styles.xml: 100% 3"_s);
 }
 
 void TestCatalogueLoader::progressAndFavourites()
@@ -784,7 +848,7 @@ void TestCatalogueLoader::abandonedLoadLeavesNoThread_data()
 {
     QTest::addColumn<bool>("cancel");
     QTest::newRow("cancelled at the third element") << true;
-    QTest::newRow("refused after the second element") << false;
+    QTest::newRow("a comment after the second element, read to the end") << false;
 }
 
 void TestCatalogueLoader::abandonedLoadLeavesNoThread()
@@ -796,8 +860,8 @@ void TestCatalogueLoader::abandonedLoadLeavesNoThread()
     for (int id = 1; id <= 400; ++id) {
         ids << QString::number(id);
         body += u"<t id=\"%1\"/>"_s.arg(id);
-        if (id == 2 && !cancel)
-            body += u"<!-- not accepted here -->"_s;
+        if (id == 2)
+            body += u"<!-- passed over -->"_s;
     }
     writeSimpleData(fixture, ids);
     fixture.writeTemplates(u"<k name=\"K\"><g name=\"G\"><s>"_s + body + u"</s></g></k>"_s);
@@ -813,11 +877,15 @@ void TestCatalogueLoader::abandonedLoadLeavesNoThread()
     hooks.loadFavourites = [&favouritesMarked](TCatalogue&) { favouritesMarked = true; };
     const TLoadResult result = LoadCatalogueData(cat, fixture.dataDir(), QStringLiteral("EN"), hooks);
     QCOMPARE(threadCount(), before);
-    QVERIFY(!result.ok);
+    QCOMPARE(result.ok, !cancel);
     QCOMPARE(result.cancelled, cancel);
-    QCOMPARE(result.error, cancel ? QString() : NotSupported);
-    QVERIFY(!favouritesMarked);
-    QCOMPARE(steps, cancel ? 3 : 2);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(favouritesMarked, !cancel);
+    QCOMPARE(steps, cancel ? 3 : 400);
+    if (!cancel) {
+        QCOMPARE(int(cat.Items.size()), 400);
+        return;
+    }
     // The items of the elements before the stop, and none of the element it stopped at.
     QCOMPARE(fileBases(cat),
              (QStringList{TFixtureBuilder::fileBase("s1", "t1", "1"), TFixtureBuilder::fileBase("s1", "t1", "2")}));

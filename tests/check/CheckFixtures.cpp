@@ -3,6 +3,9 @@
 #include "localisation/LanguageFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 
 namespace CheckFixtures {
 
@@ -12,6 +15,32 @@ QByteArray languageFile(const QByteArray& name, const QByteArray& constants, con
 {
     return "[quorvanta language file]\nlanguagename=" + name + "\n\n[constants]\n" + constants + "\n[TfrmBKView]\n" +
            texts;
+}
+
+// The fenced blocks of a Markdown page that follow a line "<!-- example: NAME -->", by name.
+QHash<QString, QString> exampleBlocks(const QString& page)
+{
+    static const QRegularExpression marker(QStringLiteral("^<!-- example: (\\S+) -->$"));
+    QHash<QString, QString> blocks;
+    const QStringList lines = page.split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QRegularExpressionMatch match = marker.match(lines[i]);
+        if (!match.hasMatch() || !lines[i + 1].startsWith(QStringLiteral("```")))
+            continue;
+        QString block;
+        for (qsizetype j = i + 2; j < lines.size() && !lines[j].startsWith(QStringLiteral("```")); ++j)
+            block += lines[j] + u'\n';
+        blocks.insert(match.captured(1), block);
+    }
+    return blocks;
+}
+
+QByteArray shippedLanguageFile(const QString& name)
+{
+    QFile file(QStringLiteral(BRACKORA_LANGS_DIR) + u'/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qWarning("no shipped language file %s", qPrintable(name));
+    return file.readAll();
 }
 
 } // namespace
@@ -60,7 +89,7 @@ void WriteBrokenCatalogue(TFixtureBuilder& fixture)
                                        "  <theme id=\"t1\">Plain</theme>\n"
                                        "  <theme id=\"t2\">Dark</theme>\n"
                                        "  <theme id=\"  \">Blank</theme>\n"
-                                       "  <theme id=\"t1\">Plain again</theme>\n"
+                                       "  <theme id=\"t1\">Plain again</theme><![CDATA[Dark]]>\n"
                                        "</themes>\n");
     fixture.writeFile(
         "EN/templates.xml",
@@ -113,7 +142,9 @@ void WriteBrokenCatalogue(TFixtureBuilder& fixture)
                                           "    <group name=\"G\">\n"
                                           "      <sub name=\"S\">\n"
                                           "        <template id=\"200\"/>\n"
-                                          "        <!-- the rest follows -->\n"
+                                          "        <!-- a comment is at home anywhere -->\n"
+                                          "        <?editor fold?>\n"
+                                          "        the rest follows\n"
                                           "        <template id=\"201\"/>\n"
                                           "      </sub>\n"
                                           "    </group>\n"
@@ -130,6 +161,40 @@ void WriteBrokenCatalogue(TFixtureBuilder& fixture)
     // DE: no style, a catalogue file that is no regular file, one missing, and no language files.
     fixture.writeFile("DE/styles.xml", "<?xml version=\"1.0\"?>\n<styles/>\n");
     fixture.makeFifo("DE/themes.xml");
+}
+
+QString WriteDocumentedExample(TFixtureBuilder& fixture)
+{
+    QFile doc(QStringLiteral(BRACKORA_CATALOGUE_FORMAT_DOC));
+    if (!doc.open(QIODevice::ReadOnly)) {
+        qWarning("cannot read %s", qPrintable(doc.fileName()));
+        return {};
+    }
+    const QHash<QString, QString> blocks = exampleBlocks(QString::fromUtf8(doc.readAll()));
+    const QStringList files = blocks.value(QStringLiteral("files")).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList output = blocks.value(QStringLiteral("output")).split(u'\n', Qt::SkipEmptyParts);
+    for (auto block = blocks.cbegin(); block != blocks.cend(); ++block) {
+        if (block.key() != u"files" && block.key() != u"output" && !files.contains(block.key())) {
+            qWarning("the example's list of files lacks %s", qPrintable(block.key()));
+            return {};
+        }
+    }
+    if (files.isEmpty() || output.isEmpty()) {
+        qWarning("%s has no complete example", qPrintable(doc.fileName()));
+        return {};
+    }
+    for (const QString& path : files) {
+        const QString name = QFileInfo(path).fileName();
+        if (blocks.contains(path))
+            fixture.writeFile(path, blocks.value(path).toUtf8());
+        else if (path.endsWith(QStringLiteral(".gif")))
+            fixture.writeFile(path, TFixtureBuilder::tinyGif());
+        else if (path.contains(QStringLiteral("/res/Langs/")))
+            fixture.writeFile(path, shippedLanguageFile(name));
+        else
+            fixture.writeFile(path, "template " + name.toUtf8());
+    }
+    return output.last();
 }
 
 } // namespace CheckFixtures

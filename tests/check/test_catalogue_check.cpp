@@ -25,10 +25,11 @@ struct TExpected
 
 // Every defect of CheckFixtures::WriteBrokenCatalogue, where it is reported.
 const TExpected BrokenFindings[] = {
-    // What the load stops at or takes as missing.
+    // What the load stops at, takes as missing or passes over.
     {"xml-not-well-formed", "CS/styles.xml", 3, 34, "tag mismatch"},
     {"xml-doctype", "CS/themes.xml", 2, 1, "document type declaration"},
-    {"xml-unsupported-node", "CS/templates.xml", 7, 9, "a comment"},
+    {"xml-stray-text", "CS/templates.xml", 9, 9, "the text \"the rest follows\""},
+    {"xml-stray-text", "EN/themes.xml", 6, 37, "a CDATA section"},
     {"catalogue-file-missing", "DE/templates.xml", 0, 0, "templates.xml is missing"},
     {"catalogue-file-unreadable", "DE/themes.xml", 0, 0, "not a regular file"},
     {"no-styles", "DE/styles.xml", 0, 0, "no usable style"},
@@ -87,7 +88,10 @@ private slots:
     void cleanCatalogue();
     void entriesAsTheLoadMakesThem_data();
     void entriesAsTheLoadMakesThem();
+    void loadStopHidesUnreachedFolders_data();
     void loadStopHidesUnreachedFolders();
+    void onlyFileNeedsThumbnail_data();
+    void onlyFileNeedsThumbnail();
     void findingKindsInTheirOrder();
 
 private:
@@ -190,26 +194,101 @@ void TestCatalogueCheck::entriesAsTheLoadMakesThem()
     QCOMPARE(CheckDataFolders({fixture.dataDir(lang)}).entries, qint64(catalogue.Items.size()));
 }
 
-// After the load stops, what follows is never read: its folders are no news, the entries before it are
-// still checked.
+void TestCatalogueCheck::loadStopHidesUnreachedFolders_data()
+{
+    QTest::addColumn<QString>("templates");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("entries");
+    const QString body = QStringLiteral("<kind name=\"K\"><group name=\"G\"><sub name=\"S\">\n"
+                                        "<template id=\"100\"/>\n%1\n<template id=\"101\"/>\n"
+                                        "</sub></group></kind>");
+    // The load reads the whole file: the folders no entry reaches are news.
+    QTest::newRow("comment and processing instruction")
+        << body.arg(QStringLiteral("<!-- a note --><?editor fold?>"))
+        << QStringList{QStringLiteral("lang-not-found EN/res/Langs/ 0"),
+                       QStringLiteral("unreachable-file EN/s1/t1/100/100-EN-s1-t1-A4.PDF 0"),
+                       QStringLiteral("unreachable-folder EN/s1/t1/999/ 0")}
+        << 2;
+    QTest::newRow("stray text") << body.arg(QStringLiteral("  text"))
+                                << QStringList{QStringLiteral("lang-not-found EN/res/Langs/ 0"),
+                                               QStringLiteral("unreachable-file EN/s1/t1/100/100-EN-s1-t1-A4.PDF 0"),
+                                               QStringLiteral("unreachable-folder EN/s1/t1/999/ 0"),
+                                               QStringLiteral("xml-stray-text EN/templates.xml 5")}
+                                << 2;
+    // The load stops before it reads a template: no entry, and which folders it would reach is unknown.
+    QTest::newRow("not well-formed") << body.arg(QStringLiteral("<template id=\"x\">"))
+                                     << QStringList{QStringLiteral("lang-not-found EN/res/Langs/ 0"),
+                                                    QStringLiteral("xml-not-well-formed EN/templates.xml 7")}
+                                     << 0;
+}
+
+// A stop of the load leaves what it did not read unchecked; what it passes over hides nothing.
 void TestCatalogueCheck::loadStopHidesUnreachedFolders()
 {
+    QFETCH(QString, templates);
+    QFETCH(QStringList, codes);
+    QFETCH(int, entries);
     TFixtureBuilder fixture;
     fixture.writeStyles({{"s1", "Classic"}});
     fixture.writeThemes({{"t1", "Plain"}});
-    fixture.writeTemplates(QStringLiteral("<kind name=\"K\"><group name=\"G\"><sub name=\"S\">\n"
-                                          "<template id=\"100\"/>\n<?stop here?>\n<template id=\"101\"/>\n"
-                                          "</sub></group></kind>"));
+    fixture.writeTemplates(templates);
     fixture.addTemplateFiles("s1", "t1", "100", {"-A4.pdf", "-A4.PDF"});
     fixture.addThumbs("s1", "t1", "100", {".gif"});
     fixture.addTemplateFiles("s1", "t1", "101", {"-A4.pdf"});
+    fixture.addThumbs("s1", "t1", "101", {".gif"});
+    fixture.makeFolder("EN/s1/t1/999");
     const TCheckResult result = CheckDataFolders({fixture.dataDir()});
-    QStringList codes;
+    QStringList found;
     for (const TFinding& finding : result.findings)
-        codes << finding.code + u' ' + finding.file.mid(fixture.programDir().size());
-    QCOMPARE(codes, QStringList({QStringLiteral("lang-not-found EN/res/Langs/"),
-                                 QStringLiteral("unreachable-file EN/s1/t1/100/100-EN-s1-t1-A4.PDF"),
-                                 QStringLiteral("xml-unsupported-node EN/templates.xml")}));
+        found << finding.code + u' ' + finding.file.mid(fixture.programDir().size()) + u' ' +
+                     QString::number(finding.line);
+    QCOMPARE(found, codes);
+    QCOMPARE(result.entries, entries);
+}
+
+// Each format alone offers its paper size, which then needs a thumbnail: the first and the last format of the
+// table count as much as those between.
+void TestCatalogueCheck::onlyFileNeedsThumbnail_data()
+{
+    QTest::addColumn<QString>("tail"); // after the base name
+    QTest::addColumn<QString>("size");
+    QTest::newRow("pdf") << "-A4.pdf"
+                         << "A4";
+    QTest::newRow("eps") << "-A5-L#1.eps"
+                         << "A5 landscape";
+    QTest::newRow("svg") << "-Letter#01.svg"
+                         << "Letter";
+    QTest::newRow("doc") << "-Legal.doc"
+                         << "Legal";
+    QTest::newRow("ppt") << ".ppt"
+                         << "screen and screen landscape";
+    QTest::newRow("odg") << "-A3-L.odg"
+                         << "A3 landscape";
+    QTest::newRow("odt") << "-A4-L.odt"
+                         << "A4 landscape";
+    QTest::newRow("odp") << ".odp"
+                         << "screen and screen landscape";
+}
+
+void TestCatalogueCheck::onlyFileNeedsThumbnail()
+{
+    QFETCH(QString, tail);
+    QFETCH(QString, size);
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}});
+    fixture.writeThemes({{"t1", "Plain"}});
+    fixture.writeTemplates(QStringLiteral("<kind name=\"K\"><group name=\"G\"><sub name=\"S\">"
+                                          "<template id=\"100\"/></sub></group></kind>"));
+    fixture.addTemplateFiles("s1", "t1", "100", {tail});
+    const TCheckResult result = CheckDataFolders({fixture.dataDir()});
+    QStringList missing;
+    for (const TFinding& finding : result.findings) {
+        if (finding.code == u"thumbnail-missing")
+            missing << finding.text;
+    }
+    QCOMPARE(missing.size(), 1);
+    QVERIFY2(missing.first().startsWith(QStringLiteral("no thumbnail for ") + size + u':'),
+             qPrintable(missing.first()));
     QCOMPARE(result.entries, 1);
 }
 

@@ -19,11 +19,12 @@ struct TRun
     QString err;
 };
 
-// The real brackora-check of the build, with standard error not a terminal: no progress line.
-TRun runCheck(const QStringList& arguments)
+// The real brackora-check of the build (or a copy of it elsewhere), with standard error not a terminal: no
+// progress line.
+TRun runCheck(const QStringList& arguments, const QString& program = QStringLiteral(BRACKORA_CHECK_PATH))
 {
     QProcess process;
-    process.start(QStringLiteral(BRACKORA_CHECK_PATH), arguments);
+    process.start(program, arguments);
     TRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
         return run;
@@ -44,7 +45,10 @@ private slots:
     void badUsage_data();
     void badUsage();
     void cleanCatalogue();
+    void withoutArgumentsOnlyLanguageFolders();
     void brokenCatalogue();
+    void documentedExample_data();
+    void documentedExample();
     void sampleCatalogueChecksClean();
 };
 
@@ -54,6 +58,7 @@ void TestCheckProgram::helpAndVersion()
     QCOMPARE(help.exitCode, 0);
     QVERIFY(help.out.contains(QStringLiteral("DATA_FOLDER")));
     QVERIFY(help.out.contains(QStringLiteral("--json")));
+    QVERIFY(help.out.contains(QStringLiteral("--strict")));
     // The severities are told where the person looks first.
     QVERIFY(help.out.contains(QRegularExpression(QStringLiteral("error +xml-not-well-formed"))));
     QVERIFY(help.out.contains(QRegularExpression(QStringLiteral("warning +unreachable-file"))));
@@ -90,6 +95,21 @@ void TestCheckProgram::cleanCatalogue()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("0 errors, 0 warnings in 8 entries\n"));
     QCOMPARE(run.err, QString());
+}
+
+// Without arguments the program checks the data folders beside it: only folders named by a plain language
+// code, not a copy such as EN.old/ that the window would never switch to.
+void TestCheckProgram::withoutArgumentsOnlyLanguageFolders()
+{
+    TFixtureBuilder fixture;
+    CheckFixtures::WriteCleanCatalogue(fixture);
+    for (const QString& copy : {QStringLiteral("EN.old"), QStringLiteral("EN backup")})
+        fixture.writeFile(copy + QStringLiteral("/templates.xml"), "<templates><kind name=\"K\">");
+    const QString program = fixture.programDir() + QStringLiteral("brackora-check");
+    QVERIFY(QFile::copy(QStringLiteral(BRACKORA_CHECK_PATH), program));
+    const TRun run = runCheck({}, program);
+    QCOMPARE(run.out, QStringLiteral("0 errors, 0 warnings in 8 entries\n"));
+    QCOMPARE(run.exitCode, 0);
 }
 
 // Exit status 1, the text report line by line, and the JSON report saying the same.
@@ -133,7 +153,48 @@ void TestCheckProgram::brokenCatalogue()
     QCOMPARE(lines, fromJson);
     QVERIFY(lines.contains(fixture.programDir() +
                            QStringLiteral("CS/styles.xml:3:34: error: not well-formed XML (Opening and ending tag "
-                                          "mismatch.): the load takes the file as empty [xml-not-well-formed]")));
+                                          "mismatch.): the load stops here and says where; nothing after it is read "
+                                          "[xml-not-well-formed]")));
+}
+
+// The complete small catalogue of the guide for catalogue makers passes as the guide says; warnings alone
+// fail only a strict run, the one a catalogue's own CI makes.
+void TestCheckProgram::documentedExample_data()
+{
+    QTest::addColumn<QString>("strayFile"); // below the program folder; empty: the example as documented
+    QTest::addColumn<bool>("strict");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("as documented") << QString() << false << 0 << 0;
+    QTest::newRow("as documented, strict") << QString() << true << 0 << 0;
+    const QString stray = QStringLiteral("EN/classic/navy/se08/se08-EN-classic-navy-B5.pdf");
+    QTest::newRow("a warning") << stray << false << 0 << 1;
+    QTest::newRow("a warning, strict") << stray << true << 1 << 1;
+}
+
+void TestCheckProgram::documentedExample()
+{
+    QFETCH(QString, strayFile);
+    QFETCH(bool, strict);
+    QFETCH(int, exitCode);
+    QFETCH(int, warnings);
+    TFixtureBuilder fixture;
+    const QString documented = CheckFixtures::WriteDocumentedExample(fixture);
+    QVERIFY(!documented.isEmpty());
+    if (!strayFile.isEmpty())
+        fixture.writeFile(strayFile, "stray");
+    QStringList arguments{fixture.dataDir()};
+    if (strict)
+        arguments.prepend(QStringLiteral("--strict"));
+    const TRun run = runCheck(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.size(), 1 + warnings);
+    if (warnings == 0)
+        QCOMPARE(lines.last(), documented);
+    else
+        QCOMPARE(lines.last(), QStringLiteral("0 errors, %1 warning in 2 entries").arg(warnings));
 }
 
 // The sample catalogue of the portable folder is what people see first; only a full build assembles it.

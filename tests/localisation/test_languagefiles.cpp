@@ -19,8 +19,9 @@ namespace {
 
 const QString LangsDir = QStringLiteral(BRACKORA_LANGS_DIR);
 
-const QStringList ConstantNames = {u"app_title"_s,  u"ls_empty"_s,  u"msg_tmplnotfound"_s, u"pi_app_version"_s,
-                                   u"str_screen"_s, u"str_stats"_s, u"str_tmpl_id"_s};
+const QStringList ConstantNames = {u"app_title"_s,        u"ls_empty"_s,       u"msg_catalogue_error"_s,
+                                   u"msg_tmplnotfound"_s, u"pi_app_version"_s, u"str_screen"_s,
+                                   u"str_stats"_s,        u"str_tmpl_id"_s};
 
 // A manager that has loaded the named shipped files, copied into a folder of their own.
 struct TLoaded
@@ -88,7 +89,8 @@ private slots:
     void loadsCleanly();
     void languagesSetTheSameKeys();
     void englishConstantsAreTheDefaults();
-    void statsFormatMatches();
+    void formatsMatch_data();
+    void formatsMatch();
     void listItemsMatch();
     void exampleUpdateChangesNothing();
 };
@@ -167,9 +169,10 @@ void TestLanguageFiles::englishConstantsAreTheDefaults()
 {
     // The program starts with the built-in texts; switching back to English must show the same ones.
     const auto en = load(u"EN"_s, {u"main.EN.lng"_s});
-    const QString defaults[] = {UIConstants::app_title,      UIConstants::ls_empty,   UIConstants::msg_tmplnotfound,
-                                UIConstants::pi_app_version, UIConstants::str_screen, UIConstants::str_stats,
-                                UIConstants::str_tmpl_id};
+    const QString defaults[] = {UIConstants::app_title,           UIConstants::ls_empty,
+                                UIConstants::msg_catalogue_error, UIConstants::msg_tmplnotfound,
+                                UIConstants::pi_app_version,      UIConstants::str_screen,
+                                UIConstants::str_stats,           UIConstants::str_tmpl_id};
     for (qsizetype i = 0; i < ConstantNames.size(); ++i) {
         QString text = en->manager.GetConstant(ConstantNames[i], {});
         // The built-in statistics format breaks its lines with LF, the files' escape with CR LF; the box
@@ -179,19 +182,27 @@ void TestLanguageFiles::englishConstantsAreTheDefaults()
     }
 }
 
-void TestLanguageFiles::statsFormatMatches()
+void TestLanguageFiles::formatsMatch_data()
 {
-    // The statistics are filled in a fixed order, so both languages need the same placeholders in the same
-    // order; the line breaks and tabs are the layout of the About box.
+    QTest::addColumn<QString>("constant");
+    QTest::newRow("statistics") << u"str_stats"_s;
+    QTest::newRow("catalogue error") << u"msg_catalogue_error"_s;
+}
+
+void TestLanguageFiles::formatsMatch()
+{
+    QFETCH(QString, constant);
+    // The formats are filled in a fixed order, so both languages need the same placeholders in the same
+    // order; the line breaks and tabs of the statistics are the layout of the About box.
     struct TShape
     {
         qsizetype lineBreaks;
         qsizetype tabs;
         QStringList placeholders;
     };
-    const auto shape = [](const QString& code, const QString& file) {
+    const auto shape = [&constant](const QString& code, const QString& file) {
         const auto loaded = load(code, {file});
-        const QString stats = loaded->manager.GetConstant(u"str_stats"_s, {});
+        const QString stats = loaded->manager.GetConstant(constant, {});
         static const QRegularExpression placeholder(u"%[sd]"_s);
         TShape result{stats.count(u"\r\n"_s), stats.count(u'\t'), {}};
         for (const QRegularExpressionMatch& match : placeholder.globalMatch(stats))
@@ -202,6 +213,7 @@ void TestLanguageFiles::statsFormatMatches()
     const TShape cs = shape(u"CS"_s, u"main.CS.lng"_s);
     QCOMPARE(cs.lineBreaks, en.lineBreaks);
     QCOMPARE(cs.tabs, en.tabs);
+    QVERIFY(!en.placeholders.isEmpty());
     QCOMPARE(cs.placeholders, en.placeholders);
 }
 

@@ -155,8 +155,10 @@ void TestSettingsLocation::writableFolderKeepsPortableFile()
     QCOMPARE(Settings::SettingsFilePath(QDir(fixture.programDir()).absolutePath()),
              fixture.programDir() + u"brackora.ini"_s);
     QVERIFY(!QFileInfo::exists(configFolder()));
-    // The probe of the folder leaves nothing behind.
+    // The probes of the folder and of the file leave nothing behind, and the stored settings as they were.
     QCOMPARE(QDir(fixture.programDir()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    if (!stored.isEmpty())
+        QCOMPARE(contentOf(fixture.programDir() + u"brackora.ini"_s), stored);
 }
 
 void TestSettingsLocation::notWritableUsesConfigFolder_data()
