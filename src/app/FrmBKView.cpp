@@ -22,6 +22,7 @@
 #include "support/FileUtils.h"
 #include "support/IniFile.h"
 #include "support/ShellOpen.h"
+#include "support/TextFormat.h"
 #include "support/TextSearch.h"
 #include "support/VersionInfo.h"
 #include "support/widgets/ClickLabel.h"
@@ -1096,8 +1097,8 @@ void TfrmBKView::shellNoProgram(const QString& file)
     if (m_shutDownDone)
         return;
     const QString type = TemplateCommands::FileExtension(file).mid(1).toUpper();
-    const QString text = UIConstants::Fill(UIConstants::msg_open_noprogram, {type}) + QStringLiteral("\n\"") +
-                         QDir::toNativeSeparators(file) + u'"';
+    const QString text = TextFormat::FillPlaceholders(UIConstants::msg_open_noprogram, {type}) +
+                         QStringLiteral("\n\"") + QDir::toNativeSeparators(file) + u'"';
     // A copy the person saved is already where they wanted it; only a catalogue file is worth a copy.
     if (!QFileInfo(file).absoluteFilePath().startsWith(QDir(m_programDir).absolutePath() + u'/')) {
         CurrentMessageBox().show(this, UIConstants::app_title, text);

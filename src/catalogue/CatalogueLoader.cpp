@@ -3,6 +3,7 @@
 #include "catalogue/FileNaming.h"
 #include "catalogue/ListingPrefetch.h"
 #include "catalogue/XmlAccess.h"
+#include "support/TextFormat.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -368,43 +369,13 @@ bool IsSafePathSegment(const QString& id)
     return !trimmed.isEmpty() && trimmed != u"." && trimmed != u"..";
 }
 
-namespace {
-
-// Fills the "%s" and "%d" placeholders of a translated format with args in order ("%%" is a percent sign). A
-// format may carry fewer placeholders than args, never more: the rest stay as they are written.
-QString fillFormat(const QString& format, const QStringList& args)
-{
-    QString out;
-    out.reserve(format.size() + 64);
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'%' && i + 1 < format.size()) {
-            const QChar conversion = format[i + 1];
-            if (conversion == u'%') {
-                out += c;
-                ++i;
-                continue;
-            }
-            if ((conversion == u's' || conversion == u'd') && next < args.size()) {
-                out += args[next++];
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
-} // namespace
-
 QString FormatStatsText(const QString& format, const QString& caption, const QString& released, const QString& version,
                         const TCatalogue& catalogue)
 {
-    return fillFormat(format, {caption, released, version, QString::number(catalogue.TemplateFileCount),
-                               QString::number(catalogue.PatternCount), QString::number(catalogue.StyleCount()),
-                               QString::number(catalogue.ThemeCount())});
+    return TextFormat::FillPlaceholders(
+        format, {caption, released, version, QString::number(catalogue.TemplateFileCount),
+                 QString::number(catalogue.PatternCount), QString::number(catalogue.StyleCount()),
+                 QString::number(catalogue.ThemeCount())});
 }
 
 QString LoadErrorText(const TLoadResult& result, const QString& placeFormat)
@@ -412,5 +383,6 @@ QString LoadErrorText(const TLoadResult& result, const QString& placeFormat)
     const TLoadStop& stop = result.stop;
     if (stop.line <= 0)
         return result.error;
-    return fillFormat(placeFormat, {stop.file, QString::number(stop.line), QString::number(stop.column), stop.reason});
+    return TextFormat::FillPlaceholders(
+        placeFormat, {stop.file, QString::number(stop.line), QString::number(stop.column), stop.reason});
 }

@@ -28,31 +28,6 @@ QString str_stats = QStringLiteral("%s\n\nVersion:\t\t%s\nReleased:\t%s\n\nTotal
                                    "Styles:\t\t%d\nThemes:\t\t%d");
 QString str_tmpl_id = QStringLiteral("Template ID:");
 
-QString Fill(const QString& format, const QStringList& args)
-{
-    QString out;
-    out.reserve(format.size() + 64);
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'%' && i + 1 < format.size()) {
-            const QChar conversion = format[i + 1];
-            if (conversion == u'%') {
-                out += c;
-                ++i;
-                continue;
-            }
-            if ((conversion == u's' || conversion == u'd') && next < args.size()) {
-                out += args[next++];
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
 void LoadUIConstants(const TLanguageManager* manager)
 {
     if (!manager)

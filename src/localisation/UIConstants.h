@@ -36,10 +36,6 @@ extern QString str_screen;
 extern QString str_stats; // escapes (\n, \t) already converted
 extern QString str_tmpl_id;
 
-// format with each %s or %d replaced by the next of args, and %% by %; placeholders beyond args stay as they
-// are, so a translation with a placeholder too many shows it rather than losing text.
-QString Fill(const QString& format, const QStringList& args);
-
 // Re-reads every constant from the language manager, each falling back to its current value, so a constant
 // the new language lacks keeps the previous language's text. Without a manager every value stays as it is.
 void LoadUIConstants(const TLanguageManager* manager);
