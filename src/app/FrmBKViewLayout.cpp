@@ -535,7 +535,11 @@ QWidget* TfrmBKView::createAboutPage()
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->viewport()->setAutoFillBackground(false);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: white; }"));
+        // Read-only text shows no caret: a frame tells that the keys now scroll it. The unfocused frame is
+        // there but transparent, so the text does not move when the focus comes.
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: white; "
+                                          "border: 1px solid transparent; } "
+                                          "QPlainTextEdit:focus { border-color: white; }"));
         return box;
     };
     auto* Panel3 = named(new QWidget(tsAbout), "Panel3");
