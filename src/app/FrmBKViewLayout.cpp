@@ -608,6 +608,11 @@ void TfrmBKView::createListMenu()
     pumList->setToolTipsVisible(true);
     named(pumList->addSeparator(), "N2");
     QAction* miAddToFavs = add("miAddToFavs", QStringLiteral("Add to favorites"), TSmallImage::AddFavourite);
+    // Both items toggle the mark; the key, as browsers bookmark a page, shows beside the first. Like Print, it
+    // belongs to the window too, or it would act only while the menu is open.
+    miAddToFavs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    miAddToFavs->setShortcutContext(Qt::WindowShortcut);
+    addAction(miAddToFavs);
     QAction* miRemoveFromFav = add("miRemoveFromFav", QStringLiteral("Remove from favorites"), TSmallImage::None);
     named(pumList->addSeparator(), "N1");
     QAction* Removefilter1 = add("Removefilter1", QStringLiteral("Remove filter"), TSmallImage::RemoveFilter);
