@@ -27,6 +27,7 @@
 #include "support/VersionInfo.h"
 #include "support/widgets/ClickLabel.h"
 #include "support/widgets/Dialogs.h"
+#include "support/widgets/FocusRing.h"
 #include "support/widgets/PlainToolTips.h"
 #include "support/widgets/QvButtonedEdit.h"
 #include "support/widgets/QvComboBox.h"
@@ -156,6 +157,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     setObjectName(QStringLiteral("frmBKView"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     TPlainToolTips::Install();
+    TFocusRingStyle::Install();
     setFont(InterfaceFont());
     setWindowTitle(UIConstants::app_title);
     QPalette pal = palette();

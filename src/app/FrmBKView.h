@@ -113,6 +113,7 @@ private:
     QWidget* createDataPage();
     void createListMenu();
     void layoutHeader();
+    void chainTabOrder();
 
     TFilterConditions currentConditions() const;
     void fillFilterBoxes();

@@ -139,6 +139,26 @@ void TfrmBKView::createLayout()
     acExport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
     acExport->setShortcutContext(Qt::WindowShortcut);
     addAction(acExport);
+    chainTabOrder();
+}
+
+void TfrmBKView::chainTabOrder()
+{
+    // Reading order: the header left to right, the sidebar top down, the page shown, then the footer. Tab
+    // skips the controls of the hidden pages by itself.
+    QList<QWidget*> order{lbAll,    imgWelcome, imgFavs,        imgAbout,    tvCats,  edSearch,
+                          cbStyle,  cbTheme,    btnClearFilter, imgQBracket, imgQRR,  imgQSet,
+                          imgQFavs, imgQAll,    mVer,           mLic,        vstList, stSearchAll};
+    // The detail panel keeps its own order, after the list whose row it shows.
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (pDetail->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
+            order.append(widget);
+    }
+    order << lbemail << lbweb << lbLngEN << lbLngCS;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    // The window opens with the focus in the category tree, where browsing starts, not on the first link.
+    tvCats->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* TfrmBKView::createHeader()
@@ -250,13 +270,16 @@ QWidget* TfrmBKView::createFooter()
         widget->setCursor(Qt::PointingHandCursor);
         return widget;
     };
+    // Each flag does what the caption beside it does; Tab stops at the caption only.
     imgLngEN = languageLink(named(new TClickLabel(pFoot), "imgLngEN"), QStringLiteral("EN"));
+    imgLngEN->setFocusPolicy(Qt::NoFocus);
     imgLngEN->setFixedSize(16, 11);
     imgLngEN->setIcon(SmallImageIcon(TSmallImage::FlagEN));
     lbLngEN = languageLink(link(pFoot, "lbLngEN", QStringLiteral("English"), Colours::Link), QStringLiteral("EN"));
     Label29 = label(pFoot, "Label29", QStringLiteral("|"), Qt::gray);
     // Each language reads flag first, then its name.
     imgLngCS = languageLink(named(new TClickLabel(pFoot), "imgLngCS"), QStringLiteral("CS"));
+    imgLngCS->setFocusPolicy(Qt::NoFocus);
     imgLngCS->setFixedSize(16, 11);
     imgLngCS->setIcon(SmallImageIcon(TSmallImage::FlagCS));
     lbLngCS = languageLink(link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), Colours::Link), QStringLiteral("CS"));
@@ -273,6 +296,7 @@ QWidget* TfrmBKView::createFooter()
     imgLogo->setIcon(SmallImageIcon(TSmallImage::MakerLogo));
     imgLogo->setCursor(Qt::PointingHandCursor);
     imgLogo->setHint(lbweb->hint());
+    imgLogo->setFocusPolicy(Qt::NoFocus); // the web link lbweb goes to the same page
     row->addWidget(imgLogo, 0, Qt::AlignTop);
     // The footer starts 16 px below its top edge; the logo sits in the same band.
     outer->setContentsMargins(12, 0, 12, 0);
@@ -299,18 +323,24 @@ QWidget* TfrmBKView::createSidebar()
     auto* form = new QVBoxLayout(pSearch);
     form->setContentsMargins(8, 4, 8, 8);
     form->setSpacing(2);
-    form->addWidget(label(pSearch, "lbSearch", QStringLiteral("Search text:")));
+    QLabel* lbSearch = label(pSearch, "lbSearch", QStringLiteral("Search text:"));
+    form->addWidget(lbSearch);
     edSearch = named(new TQvButtonedEdit(pSearch), "edSearch");
+    lbSearch->setBuddy(edSearch);
     edSearch->setRightButtonIcon(SmallImageIcon(TSmallImage::Search));
     edSearch->setRightButtonVisible(true);
     form->addWidget(edSearch);
     form->addSpacing(4);
-    form->addWidget(label(pSearch, "lbStyle", QStringLiteral("Style:")));
+    QLabel* lbStyle = label(pSearch, "lbStyle", QStringLiteral("Style:"));
+    form->addWidget(lbStyle);
     cbStyle = filterBox(pSearch, "cbStyle");
+    lbStyle->setBuddy(cbStyle);
     form->addWidget(cbStyle);
     form->addSpacing(4);
-    form->addWidget(label(pSearch, "lbTheme", QStringLiteral("Theme:")));
+    QLabel* lbTheme = label(pSearch, "lbTheme", QStringLiteral("Theme:"));
+    form->addWidget(lbTheme);
     cbTheme = filterBox(pSearch, "cbTheme");
+    lbTheme->setBuddy(cbTheme);
     form->addWidget(cbTheme);
 
     // The category conditions live in hidden controls so that the events and the translation see one state.
@@ -506,7 +536,11 @@ QWidget* TfrmBKView::createAboutPage()
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         box->viewport()->setAutoFillBackground(false);
-        box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: white; }"));
+        // Read-only text shows no caret: a frame tells that the keys now scroll it. The unfocused frame is
+        // there but transparent, so the text does not move when the focus comes.
+        box->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: white; "
+                                          "border: 1px solid transparent; } "
+                                          "QPlainTextEdit:focus { border-color: white; }"));
         return box;
     };
     auto* Panel3 = named(new QWidget(tsAbout), "Panel3");
@@ -575,6 +609,11 @@ void TfrmBKView::createListMenu()
     pumList->setToolTipsVisible(true);
     named(pumList->addSeparator(), "N2");
     QAction* miAddToFavs = add("miAddToFavs", QStringLiteral("Add to favorites"), TSmallImage::AddFavourite);
+    // Both items toggle the mark; the key, as browsers bookmark a page, shows beside the first. Like Print, it
+    // belongs to the window too, or it would act only while the menu is open.
+    miAddToFavs->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    miAddToFavs->setShortcutContext(Qt::WindowShortcut);
+    addAction(miAddToFavs);
     QAction* miRemoveFromFav = add("miRemoveFromFav", QStringLiteral("Remove from favorites"), TSmallImage::None);
     named(pumList->addSeparator(), "N1");
     QAction* Removefilter1 = add("Removefilter1", QStringLiteral("Remove filter"), TSmallImage::RemoveFilter);

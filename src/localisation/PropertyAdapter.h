@@ -10,7 +10,8 @@ class QObject;
 
 // The one place where the property names of the language files meet Qt's properties. Names are resolved
 // through the meta-object system only: an object's own properties first (compared without regard to case,
-// so "Visible" finds "visible"), then the aliases the files use for Qt's names:
+// so "Visible" finds "visible" and "AccessibleName" and "AccessibleDescription" reach what a screen reader
+// reads), then the aliases the files use for Qt's names:
 //
 //   Caption -> text, title, windowTitle    Hint -> hint, toolTip      Title -> title, windowTitle
 //   Text -> text, plainText                TextHint -> placeholderText ShortCut -> shortcut

@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -143,6 +144,31 @@ void TCategoryTree::singleExpand(QTreeWidgetItem* current, QTreeWidgetItem* prev
 void TCategoryTree::drawBranches(QPainter*, const QRect&, const QModelIndex&) const
 {
     // No expand buttons and no lines.
+}
+
+void TCategoryTree::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeWidget::drawRow(painter, option, index);
+    if (!hasFocus() || index != currentIndex())
+        return;
+    // The style's own focus frame is drawn in the highlight colour, which is lost on the navy sidebar.
+    painter->save();
+    painter->setPen(QPen(Qt::white, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()).adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void TCategoryTree::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void TCategoryTree::focusOutEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TCategoryTree::setHot(QTreeWidgetItem* item)

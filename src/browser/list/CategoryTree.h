@@ -6,7 +6,8 @@ struct TCatNode;
 
 // The sidebar's category tree `tvCats`: kinds, their groups and the template names. Top-level nodes are
 // bold; the node under the mouse is drawn underlined; selecting a node expands it and collapses the branch
-// selected before. Each node keeps its catalogue key; its caption may differ (a kind's label).
+// selected before. Each node keeps its catalogue key; its caption may differ (a kind's label). While it has
+// the keyboard focus, a white frame marks the current node.
 class TCategoryTree final : public QTreeWidget
 {
     Q_OBJECT
@@ -32,6 +33,9 @@ signals:
 
 protected:
     void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "browser/list/TemplateListView.h"
 #include "support/widgets/HeaderColumns.h"
 
+#include "browser/Colours.h"
 #include "browser/list/TemplateListDelegate.h"
 #include "browser/list/TemplateListModel.h"
 #include "support/widgets/DrawText.h"
@@ -114,6 +115,35 @@ void TTemplateListView::paintEvent(QPaintEvent* event)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::Text));
     DrawTextCentered(painter, m_emptyText(), viewport()->rect(), true);
+}
+
+void TTemplateListView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // Qt picks the selection colour by whether the window is active; the list shows whether it has the focus.
+    QStyleOptionViewItem opt = option;
+    if (!hasFocus())
+        opt.state &= ~QStyle::State_Active;
+    QTreeView::drawRow(painter, opt, index);
+    if (!hasFocus() || index.row() != currentIndex().row())
+        return;
+    const QRect row(-horizontalOffset(), option.rect.top(), header()->length(), option.rect.height());
+    painter->save();
+    painter->setPen(QPen(Colours::Navy, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(row.intersected(viewport()->rect()).adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void TTemplateListView::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TTemplateListView::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 void TTemplateListView::setHotRow(int row)

@@ -29,7 +29,8 @@ struct TDragOffer
 
 // The template list `vstList`: a flat, sortable list of two-line rows. It tracks the hot row for the grey
 // star, draws the empty-list message, reports star clicks and its keys to the window, and lets a row be
-// dragged out as the file the window names for it.
+// dragged out as the file the window names for it. The selection takes the focused colour only while the
+// list has the keyboard focus, which also frames the current row.
 class TTemplateListView final : public QTreeView
 {
     Q_OBJECT
@@ -69,6 +70,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -606,6 +606,10 @@ void TestQvControls::propertiesSetByName()
     QCOMPARE(edit.borderColorHot(), TColor(0xFF0000));
     QVERIFY(set(&edit, u"TextHint", u"Search"_s));
     QCOMPARE(edit.placeholderText(), u"Search"_s);
+    QVERIFY(set(&edit, u"AccessibleName", u"Search text"_s));
+    QCOMPARE(edit.accessibleName(), u"Search text"_s);
+    QVERIFY(set(&edit, u"AccessibleDescription", u"A magnifier"_s));
+    QCOMPARE(edit.accessibleDescription(), u"A magnifier"_s);
 }
 
 QTEST_MAIN(TestQvControls)
