@@ -6,6 +6,7 @@
 set -u
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
+mkdir -p "${2:-docs/screenshots}"
 OUT=$(realpath "${2:-docs/screenshots}")
 T=$(mktemp -d)
 trap 'kill $APP $WM $XV 2>/dev/null; rm -rf "$T"' EXIT
