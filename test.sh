@@ -17,8 +17,8 @@ for arg in "$@"; do
     esac
 done
 
-# The X packages too: the end-to-end test drives the real window in Xvfb.
-BRACKORA_WITH_X=${BRACKORA_WITH_X:-1} ./scripts/deps.sh
+# The test suite's own tools, and the X packages: the end-to-end test drives the real window in Xvfb.
+BRACKORA_WITH_TESTS=1 BRACKORA_WITH_X=${BRACKORA_WITH_X:-1} ./scripts/deps.sh
 
 options=()
 ctest_options=()

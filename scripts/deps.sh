@@ -14,6 +14,10 @@ packages=(
     # The preview benchmark's reference renderer; the installation checks and the Debian package.
     poppler-utils desktop-file-utils appstream dpkg-dev file
 )
+# What only the test suite runs: lintian on the Debian packages (tests/install).
+if [[ "${BRACKORA_WITH_TESTS:-0}" == 1 ]]; then
+    packages+=(lintian)
+fi
 # tests/e2e: an X server, a window manager, the keyboard and mouse, and xdg-open with a MIME type detector.
 if [[ "${BRACKORA_WITH_X:-0}" == 1 ]]; then
     packages+=(xvfb xauth xdotool openbox xdg-utils file)

@@ -441,10 +441,7 @@ void TfrmBKView::loadLanguagePictures()
 
 QString TfrmBKView::releasedText() const
 {
-    const QDateTime date = TVersionInfo(QCoreApplication::applicationFilePath()).FileDate();
-    if (!date.isValid())
-        return {};
-    return QString::number(date.date().year()) + QLatin1Char('.') + QString::number(date.date().month());
+    return TVersionInfo(QCoreApplication::applicationFilePath()).ReleaseText();
 }
 
 void TfrmBKView::loadLicence()

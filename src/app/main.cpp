@@ -1,3 +1,4 @@
+#include "app/AppIdentity.h"
 #include "app/FrmBKView.h"
 #include "localisation/LangCode.h"
 
@@ -6,7 +7,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brackora"));
+    ApplyApplicationIdentity(app);
     // The language manager outlives the window: it is created before it and ends with the program.
     LangManager();
     TfrmBKView window(QCoreApplication::applicationDirPath());

@@ -161,6 +161,19 @@ QDateTime TVersionInfo::FileDate() const
     return info.lastModified().toLocalTime();
 }
 
+QString TVersionInfo::ReleaseText() const
+{
+    uint32_t most = 0;
+    uint32_t least = 0;
+    FixedFileVersion(most, least);
+    if (most != 0)
+        return QString::number(most >> 16) + u'.' + QString::number(most & 0xFFFF);
+    const QDateTime date = FileDate();
+    if (!date.isValid())
+        return {};
+    return QString::number(date.date().year()) + u'.' + QString::number(date.date().month());
+}
+
 QString FormatVersion(uint32_t most, uint32_t least)
 {
     return QString::number(most >> 16) + u'.' + QString::number(most & 0xFFFF) + u'.' + QString::number(least >> 16) +

@@ -35,6 +35,11 @@ public:
     QString ProductName() const;
     // Last modification in local time; a null QDateTime when the file does not exist.
     QDateTime FileDate() const;
+    // The release as the window's header shows it, year "." month without leading zero ("2026.12"): the first
+    // two words of the fixed file version, which the build takes from the release's year and month, so the
+    // header and the package name the same release. A file without a version block (or with a zero one) falls
+    // back to its last modification; empty when there is neither.
+    QString ReleaseText() const;
 
 private:
     QString queryValue(const QString& path) const;

@@ -210,7 +210,9 @@ void TestWindow::startSequenceShowsWelcomePage()
     QVERIFY(!tag->isVisible());
     QCOMPARE(tag->count(), 1 + 3 + 5); // the named sub-groups and the template names
     QCOMPARE(find<QComboBox>("cbKind")->count(), 1);
-    QVERIFY(find<QLabel>("lbVersion")->text().startsWith(QStringLiteral("Version ")));
+    // The release of the compiled-in version, which is the package's version too.
+    QCOMPARE(find<QLabel>("lbVersion")->text(),
+             QStringLiteral("Version %1.%2").arg(BRACKORA_VERSION_MAJOR).arg(BRACKORA_VERSION_MINOR));
     QVERIFY(!m_window->windowTitle().isEmpty());
     QVERIFY(find<QLabel>("imgTitle")->isVisible());
     QVERIFY(m_messages.texts.isEmpty());

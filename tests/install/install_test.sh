@@ -1,32 +1,37 @@
 #!/usr/bin/env bash
 # Installs the build as a desktop would get it and checks the result.
 #
-#   install_test.sh <check> <cmake> <cpack> <build folder> <portable folder> <version> <executable>...
+#   install_test.sh <check> <cmake> <cpack> <build folder> <portable folder> <version> <package version>
+#                   <executable>...
 #
-#   tree      `cmake --install` into a temporary prefix: the program folder, the launchers, the desktop entry,
-#             the icons and the AppStream metadata, their modes, both validators, and the installed launcher
-#             starting the program, which finds its catalogue beside the real executable
-#   package   `cpack -G DEB`: the package's fields and dependencies, and its files the same as the install tree
+#   tree      `cmake --install` into a temporary prefix: the program folder with its links to the data folder,
+#             the launchers, the desktop entry, the icons, the AppStream metadata, the manual pages and the
+#             Debian documentation, their modes, both validators, and the installed launcher starting the
+#             program, which finds its catalogue through the links beside the real executable
+#   package   `cpack -G DEB`: the two packages' fields and dependencies, what each holds, their files together
+#             the same as the stripped install tree, and lintian (when installed) with no error or warning
 #   settings  the installed program in a program folder it cannot write: its settings go to the configuration
 #             folder, seeded from the file beside the executable, and are read from there at the next start
 #
+# <version> is the project's, <package version> the Debian packages' (the version and the Debian revision).
 # <executable>... are the programs the build installs (brackora, and brackora-check when it is built).
 # Exit 77 (skipped) when a tool the check needs is missing. Run after a full build: the portable folder's data
 # is made by build steps.
 set -uo pipefail
 
-if (($# < 7)); then
-    echo "usage: $0 tree|package|settings <cmake> <cpack> <build folder> <portable folder> <version> <executable>..." >&2
+if (($# < 8)); then
+    echo "usage: $0 tree|package|settings <cmake> <cpack> <build folder> <portable folder> <version>" \
+        "<package version> <executable>..." >&2
     exit 2
 fi
 # A run that hangs must still remove its temporary prefix: the test runner's own time limit kills it outright.
 if [[ -z ${BRACKORA_INSTALL_WATCHED:-} ]]; then
     limit=50
-    [[ $1 == package ]] && limit=280
+    [[ $1 == package ]] && limit=110
     BRACKORA_INSTALL_WATCHED=1 exec timeout "$limit" bash "$0" "$@"
 fi
-readonly CHECK=$1 CMAKE=$2 CPACK=$3 BUILD=$4 DIST=$5 VERSION=$6
-shift 6
+readonly CHECK=$1 CMAKE=$2 CPACK=$3 BUILD=$4 DIST=$5 VERSION=$6 PACKAGE_VERSION=$7
+shift 7
 readonly EXECUTABLES=("$@")
 readonly APP_ID=io.github.brackora.Brackora
 readonly ICON_SIZES=(16 32 48 64 128 256)
@@ -51,20 +56,37 @@ need() {
 
 [[ -x $DIST/brackora ]] || fail "$DIST/brackora is missing: the install needs a full build"
 
+# The checks write and remove a few hundred megabytes in some ten thousand files (the install trees, CPack's
+# staging folders, lintian's unpacked packages): on a virtual disk shared with builds, that alone took half a
+# minute. They go to the memory file system when it has room to spare, unless TMPDIR names a place.
+if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]] &&
+    (($(df --output=avail -k /dev/shm 2>/dev/null | tail -n 1) > 2 * 1024 * 1024)); then
+    export TMPDIR=/dev/shm
+fi
 TMP=$(mktemp -d) || exit 1
+# cpack and lintian keep their own temporary files beside this run's.
+export TMPDIR=$TMP
 cleanup() {
+    [[ -n ${LINTIAN_PID:-} ]] && kill "$LINTIAN_PID" 2>/dev/null && wait "$LINTIAN_PID" 2>/dev/null
     # The settings check takes write permission away; removal needs it back.
     chmod -R u+w -- "$TMP" 2>/dev/null
     rm -rf -- "$TMP"
 }
 trap cleanup EXIT
 
-# Installs into prefix $1, with the output kept for a failure.
+# Installs into prefix $1, with the output kept for a failure; further arguments go to cmake --install.
 install_into() {
-    "$CMAKE" --install "$BUILD" --prefix "$1" >"$TMP/install.log" 2>&1 || {
+    local prefix=$1
+    shift
+    "$CMAKE" --install "$BUILD" --prefix "$prefix" "$@" >"$TMP/install.log" 2>&1 || {
         cat "$TMP/install.log" >&2
-        fail "cmake --install into $1 failed"
+        fail "cmake --install into $prefix failed"
     }
+}
+
+# The names the portable folder's data goes by, one a line: its folders and its licence texts.
+data_names() {
+    (cd "$DIST" && find . -mindepth 1 -maxdepth 1 \( -type d -o -name 'license.*.txt' \) -printf '%P\n') | LC_ALL=C sort
 }
 
 # Starts the installed launcher $1 headless under its own HOME and configuration folder and waits for it to
@@ -103,23 +125,62 @@ check_tree() {
     install_into "$prefix"
     rm -f -- "$stray"
 
-    # The program folder: the executables and exactly the portable folder's data folders and licence texts.
+    # The data folder: exactly the portable folder's data folders and licence texts.
+    local data=$prefix/share/brackora
+    local expected actual
+    expected=$(cd "$DIST" && find . -mindepth 2 -type f -printf '%P\n' && find . -maxdepth 1 -name 'license.*.txt' -printf '%P\n')
+    actual=$(cd "$data" && find . -type f -printf '%P\n')
+    diff <(LC_ALL=C sort <<<"$expected") <(LC_ALL=C sort <<<"$actual") >"$TMP/data.diff" || {
+        cat "$TMP/data.diff" >&2
+        fail "share/brackora does not hold exactly the portable folder's data (< portable folder, > installed)"
+    }
+    [[ -z $(find "$data" -type l) ]] || fail "share/brackora holds links: $(find "$data" -type l)"
+    # The program folder: the executables, and for each data folder and licence text a relative link to its
+    # copy in share/brackora, so the program finds them beside its executable at any prefix.
     local name
     for name in "${EXECUTABLES[@]}"; do
-        [[ -f $program/$name && -x $program/$name ]] || fail "lib/brackora/$name is missing or not executable"
+        [[ -f $program/$name && ! -L $program/$name && -x $program/$name ]] ||
+            fail "lib/brackora/$name is missing or not executable"
         [[ $(readlink "$prefix/bin/$name") == "../lib/brackora/$name" ]] ||
             fail "bin/$name is not the link ../lib/brackora/$name"
         [[ -x $prefix/bin/$name ]] || fail "bin/$name does not lead to the executable"
     done
-    [[ -f $program/license.EN.txt && -f $program/license.CS.txt ]] || fail "the licence texts are missing"
-    local expected actual
-    expected=$(cd "$DIST" && find . -mindepth 2 -type f -printf '%P\n' && find . -maxdepth 1 -name 'license.*.txt' -printf '%P\n')
-    actual=$(cd "$program" && find . -type f -printf '%P\n' | grep -vxF -f <(printf '%s\n' "${EXECUTABLES[@]}"))
-    diff <(LC_ALL=C sort <<<"$expected") <(LC_ALL=C sort <<<"$actual") >"$TMP/data.diff" || {
-        cat "$TMP/data.diff" >&2
-        fail "lib/brackora does not hold exactly the portable folder's data (< portable folder, > installed)"
+    [[ $(data_names) == *license.EN.txt* && $(data_names) == *license.CS.txt* ]] || fail "the licence texts are missing"
+    while read -r name; do
+        [[ $(readlink "$program/$name") == "../../share/brackora/$name" ]] ||
+            fail "lib/brackora/$name is not the link ../../share/brackora/$name"
+        [[ -e $program/$name ]] || fail "lib/brackora/$name leads nowhere"
+    done < <(data_names)
+    diff <({ data_names && printf '%s\n' "${EXECUTABLES[@]}"; } | LC_ALL=C sort) \
+        <(cd "$program" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort) >"$TMP/program.diff" || {
+        cat "$TMP/program.diff" >&2
+        fail "lib/brackora holds other entries than the executables and the links (< expected, > installed)"
     }
     [[ -z $(find "$prefix" -name 'brackora.ini*') ]] || fail "a settings file was installed"
+
+    # What Debian wants of every package: the manual pages and each package's copyright and changelog,
+    # compressed without a name or time stamp (gzip -n leaves bytes 4 to 7 of the header zero).
+    local page doc
+    for name in "${EXECUTABLES[@]}"; do
+        page=$prefix/share/man/man1/$name.1.gz
+        [[ -f $page ]] || fail "the manual page of $name is missing"
+        gzip -dc "$page" | grep -q "^\.TH ${name^^}\b.*\"Brackora $VERSION\"" ||
+            fail "the manual page of $name has no .TH line of version $VERSION"
+    done
+    for doc in brackora brackora-data; do
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+            "$prefix/share/doc/$doc/copyright" || fail "share/doc/$doc/copyright is missing or not machine-readable"
+        [[ $(gzip -dc "$prefix/share/doc/$doc/changelog.Debian.gz" | head -n 1) == "brackora ($PACKAGE_VERSION) "* ]] ||
+            fail "share/doc/$doc/changelog.Debian.gz does not begin with version $PACKAGE_VERSION"
+    done
+    for page in "$prefix"/share/man/man1/*.gz "$prefix"/share/doc/*/changelog.Debian.gz; do
+        [[ $(od -An -tu1 -j4 -N4 "$page" | xargs) == "0 0 0 0" ]] || fail "$page was compressed with its time stamp"
+    done
+    # The licence the program shows is the one the copyright file declares.
+    local licence
+    licence=$(tail -n +4 "$data/license.EN.txt" | tr -s ' \n' ' ')
+    [[ $(sed -n '/^License:/,/^Comment:/p' "$prefix/share/doc/brackora/copyright" | sed '1d;$d;s/^ \.\?//' |
+        tr -s ' \n' ' ') == *"${licence# }"* ]] || fail "the copyright file's licence is not the one of license.EN.txt"
 
     local desktop=$prefix/share/applications/$APP_ID.desktop
     local metainfo=$prefix/share/metainfo/$APP_ID.metainfo.xml
@@ -192,18 +253,38 @@ check_package() {
         find "$TMP/package" -name PreinstallOutput.log -exec tail -n 30 {} + >&2
         fail "cpack -G DEB failed"
     }
+    local arch
+    arch=$(dpkg --print-architecture)
+    local program=$TMP/package/brackora_${PACKAGE_VERSION}_$arch.deb
+    local data=$TMP/package/brackora-data_${PACKAGE_VERSION}_all.deb
     local debs=("$TMP"/package/*.deb)
-    if ((${#debs[@]} != 1)) || [[ ! -f ${debs[0]} ]]; then
-        fail "cpack made no single .deb: ${debs[*]}"
+    [[ ${#debs[@]} == 2 && -f $program && -f $data ]] ||
+        fail "cpack did not make $(basename "$program") and $(basename "$data") alone: ${debs[*]}"
+    # What an admin checks before trusting a package; it reads both packages whole, so it runs while the rest
+    # is checked. Lintian warns when run as root (it never needs to be). The check for embedded JavaScript
+    # libraries matches a hundred name patterns against each of the thousands of catalogue files, a third of
+    # lintian's time, and these packages hold no JavaScript.
+    local linted=0
+    if command -v lintian >/dev/null 2>&1; then
+        linted=1
+        lintian --allow-root --fail-on error,warning --dont-check-part languages/javascript/embedded \
+            "$program" "$data" >"$TMP/lintian.log" 2>&1 &
+        LINTIAN_PID=$!
     fi
-    local deb=${debs[0]}
-    [[ $(basename "$deb") == brackora_${VERSION}_$(dpkg --print-architecture).deb ]] || fail "unexpected name $deb"
 
-    dpkg-deb -I "$deb" >"$TMP/info.log" || fail "dpkg-deb -I cannot read $deb"
-    field() { dpkg-deb --field "$deb" "$1"; }
-    [[ $(field Package) == brackora && $(field Version) == "$VERSION" ]] || fail "wrong package name or version"
-    [[ -n $(field Maintainer) && -n $(field Section) && -n $(field Description) ]] ||
-        fail "Maintainer, Section or Description is empty"
+    local deb
+    for deb in "$program" "$data"; do
+        dpkg-deb -I "$deb" >"$TMP/info.log" || fail "dpkg-deb -I cannot read $deb"
+        [[ -n $(dpkg-deb --field "$deb" Maintainer) && -n $(dpkg-deb --field "$deb" Section) &&
+            -n $(dpkg-deb --field "$deb" Description) ]] || fail "Maintainer, Section or Description of $deb is empty"
+        [[ $(dpkg-deb --field "$deb" Version) == "$PACKAGE_VERSION" ]] || fail "$deb is not of version $PACKAGE_VERSION"
+    done
+    field() { dpkg-deb --field "$program" "$1"; }
+    [[ $(field Package) == brackora && $(field Architecture) == "$arch" ]] ||
+        fail "the program's package is not brackora for $arch"
+    [[ $(dpkg-deb --field "$data" Package) == brackora-data && $(dpkg-deb --field "$data" Architecture) == all ]] ||
+        fail "the data package is not brackora-data for all architectures"
+    [[ -z $(dpkg-deb --field "$data" Depends) ]] || fail "the data package depends on $(dpkg-deb --field "$data" Depends)"
     # The package names of a relation field, one a line, without their versions.
     names() { field "$1" | sed -E 's/[,|]/\n/g' | sed -E 's/^ *//; s/[ (].*//'; }
     local dep
@@ -211,25 +292,58 @@ check_package() {
     for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
         names Depends | grep -qxF "$dep" || fail "Depends lacks $dep: $(field Depends)"
     done
+    # The data of exactly this build: another version's catalogue may lack what this program reads.
+    field Depends | sed -E 's/, */\n/g' | grep -qxF "brackora-data (= $PACKAGE_VERSION)" ||
+        fail "Depends lacks brackora-data (= $PACKAGE_VERSION): $(field Depends)"
     for dep in qt6-translations-l10n xdg-utils; do
         names Recommends | grep -qxF "$dep" || fail "Recommends lacks $dep: $(field Recommends)"
     done
 
-    # The package's files are the install tree under /usr, owned by root, with the same modes and sizes.
-    install_into "$TMP/root/usr"
-    dpkg-deb --fsys-tarfile "$deb" | tar -tv --quoting-style=literal >"$TMP/contents.log" ||
-        fail "dpkg-deb cannot list $deb"
-    local owners
-    owners=$(awk '$2 != "root/root"' "$TMP/contents.log")
-    [[ -z $owners ]] || fail "entries not owned by root: $owners"
-    # tar: "mode owner size date time ./path[/][ -> target]"
-    sed -E -e 's|^(\S+) \S+ +([0-9]+) \S+ \S+ \./(.*)$|\1 \2 \3|' -e '/^\S+ \S+ $/d' -e 's|/$||' \
-        -e 's|^([dl]\S*) [0-9]+ |\1 - |' "$TMP/contents.log" | LC_ALL=C sort >"$TMP/package.list"
+    # The packages' files are the install tree under /usr, stripped as a package's are, owned by root, with
+    # the same modes and sizes; the catalogue is in the data package alone, and the data package holds nothing
+    # else (no executable, so nothing for CPack's library scan).
+    install_into "$TMP/root/usr" --strip
+    # The changelog the packages carry (the same files as this tree, below) is of their version.
+    local doc
+    for doc in brackora brackora-data; do
+        [[ $(gzip -dc "$TMP/root/usr/share/doc/$doc/changelog.Debian.gz" | head -n 1) == "brackora ($PACKAGE_VERSION) "* ]] ||
+            fail "the changelog of $doc is not of version $PACKAGE_VERSION"
+    done
+    for deb in "$program" "$data"; do
+        dpkg-deb --fsys-tarfile "$deb" | tar -tv --quoting-style=literal >"$TMP/contents.log" ||
+            fail "dpkg-deb cannot list $deb"
+        local owners
+        owners=$(awk '$2 != "root/root"' "$TMP/contents.log")
+        [[ -z $owners ]] || fail "entries of $deb not owned by root: $owners"
+        # tar: "mode owner size date time ./path[/][ -> target]"
+        sed -E -e 's|^(\S+) \S+ +([0-9]+) \S+ \S+ \./(.*)$|\1 \2 \3|' -e '/^\S+ \S+ $/d' -e 's|/$||' \
+            -e 's|^([dl]\S*) [0-9]+ |\1 - |' "$TMP/contents.log" >"$TMP/$(basename "$deb").list"
+    done
+    local stray
+    stray=$(awk '$1 !~ /^d/ && $3 !~ /^usr\/share\/(brackora\/|doc\/brackora-data\/|lintian\/overrides\/brackora-data$)/' \
+        "$TMP/$(basename "$data").list")
+    [[ -z $stray ]] || fail "the data package holds more than the data: $stray"
+    stray=$(awk '$3 ~ /^usr\/share\/brackora(\/|$)/' "$TMP/$(basename "$program").list")
+    [[ -z $stray ]] || fail "the program's package holds data: $stray"
     tree_listing "$TMP/root" >"$TMP/tree.list"
+    # Folders such as usr/share are in both packages.
+    cat "$TMP"/*.deb.list | LC_ALL=C sort -u >"$TMP/package.list"
     diff "$TMP/tree.list" "$TMP/package.list" >"$TMP/contents.diff" || {
         head -n 40 "$TMP/contents.diff" >&2
-        fail "the package's files differ from the install tree (< tree, > package)"
+        fail "the packages' files differ from the install tree (< tree, > packages)"
     }
+
+    if ((linted)); then
+        wait "$LINTIAN_PID"
+        local status=$?
+        LINTIAN_PID=
+        if ((status != 0)) || grep -q '^[EW]:' "$TMP/lintian.log"; then
+            cat "$TMP/lintian.log" >&2
+            fail "lintian found errors or warnings (exit $status)"
+        fi
+    else
+        log "lintian is not installed: the packages were not linted"
+    fi
     log "PASS"
 }
 

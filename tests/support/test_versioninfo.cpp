@@ -44,6 +44,8 @@ private slots:
     void fixedFileVersion();
     void ownExecutable();
     void fileDate();
+    void releaseText_data();
+    void releaseText();
     void formatVersion_data();
     void formatVersion();
 };
@@ -118,6 +120,8 @@ void TestVersionInfo::ownExecutable()
     uint32_t least = 0;
     info.FixedFileVersion(most, least);
     QCOMPARE(FormatVersion(most, least), info.FileVersion());
+    // The header's release is the package's version, whatever day the program was built.
+    QCOMPARE(info.ReleaseText(), u"%1.%2"_s.arg(BRACKORA_VERSION_MAJOR).arg(BRACKORA_VERSION_MINOR));
 
     // Only the block itself may hold the marker, or the scan could stop at the code that looks for it.
     QFile file(self);
@@ -140,6 +144,34 @@ void TestVersionInfo::fileDate()
     QCOMPARE(info.FileDate().timeSpec(), Qt::LocalTime);
 
     QVERIFY(TVersionInfo(dir.filePath(u"missing"_s)).FileDate().isNull());
+}
+
+void TestVersionInfo::releaseText_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("text");
+    // Every fixture was last written in March 2010, so a text from the file date is told from the version's.
+    QTest::newRow("year and month of the version") << fileWithBlock({u"\\=2026.12.0.0"_s}) << u"2026.12"_s;
+    QTest::newRow("month without leading zero") << fileWithBlock({u"\\=2027.3.1.4"_s}) << u"2027.3"_s;
+    QTest::newRow("no block: file date") << QByteArray("plain text file\n") << u"2010.3"_s;
+    QTest::newRow("zero version: file date") << fileWithBlock({u"\\=0.0.0.0"_s}) << u"2010.3"_s;
+    QTest::newRow("malformed version: file date") << fileWithBlock({u"\\=2026.12"_s}) << u"2010.3"_s;
+}
+
+void TestVersionInfo::releaseText()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    const QString path = writeFixture(dir, content);
+    QVERIFY(!path.isEmpty());
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2010, 3, 14), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(TVersionInfo(path).ReleaseText(), text);
+    QCOMPARE(TVersionInfo(dir.filePath(u"missing"_s)).ReleaseText(), QString());
 }
 
 void TestVersionInfo::formatVersion_data()
