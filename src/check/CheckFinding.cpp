@@ -121,14 +121,34 @@ int TCheckResult::warnings() const
     return int(findings.size()) - errors();
 }
 
+QString EscapeControls(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            out += c;
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else if (c == u'\t') {
+            out += QStringLiteral("\\t");
+        } else {
+            out += QStringLiteral("\\x") + QString::number(c.unicode(), 16).rightJustified(2, u'0');
+        }
+    }
+    return out;
+}
+
 QString FormatFinding(const TFinding& finding)
 {
-    QString place = finding.file;
+    QString place = EscapeControls(finding.file);
     if (finding.line > 0)
         place += u':' + QString::number(finding.line) + u':' + QString::number(finding.column);
     const QString severity = finding.severity == TSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning");
-    return place + QStringLiteral(": ") + severity + QStringLiteral(": ") + finding.text + QStringLiteral(" [") +
-           finding.code + u']';
+    return place + QStringLiteral(": ") + severity + QStringLiteral(": ") + EscapeControls(finding.text) +
+           QStringLiteral(" [") + finding.code + u']';
 }
 
 QString FormatSummary(const TCheckResult& result)

@@ -88,7 +88,11 @@ struct TCheckResult
     int warnings() const;
 };
 
-// "path:line:column: error: text [code]"; line and column are left out when 0.
+// text with every control character (line breaks, terminal escapes, C1 controls) written as \n, \r, \t or
+// \xHH, so that names from a catalogue can neither start a line of their own nor drive the terminal.
+QString EscapeControls(const QString& text);
+// "path:line:column: error: text [code]"; line and column are left out when 0. The texts are escaped
+// (EscapeControls).
 QString FormatFinding(const TFinding& finding);
 // "N errors, M warnings in K entries"
 QString FormatSummary(const TCheckResult& result);

@@ -48,7 +48,8 @@ public:
     {
         if (!m_shown)
             return;
-        print(stderr, QStringLiteral("\r\x1b[K%1: %2/%3 template folders").arg(folder).arg(done).arg(total));
+        print(stderr,
+              QStringLiteral("\r\x1b[K%1: %2/%3 template folders").arg(EscapeControls(folder)).arg(done).arg(total));
         std::fflush(stderr);
         m_dirty = true;
     }
@@ -86,7 +87,7 @@ int main(int argc, char* argv[])
                                  QStringLiteral("A data folder to check (default: those beside the program)."),
                                  QStringLiteral("[DATA_FOLDER...]"));
     if (!parser.parse(QCoreApplication::arguments())) {
-        print(stderr, QStringLiteral("brackora-check: %1\n").arg(parser.errorText()));
+        print(stderr, QStringLiteral("brackora-check: %1\n").arg(EscapeControls(parser.errorText())));
         return BadUsage;
     }
     if (parser.isSet(QStringLiteral("help")))
@@ -97,7 +98,7 @@ int main(int argc, char* argv[])
     QStringList folders = parser.positionalArguments();
     for (const QString& folder : std::as_const(folders)) {
         if (!QFileInfo(folder).isDir()) {
-            print(stderr, QStringLiteral("brackora-check: no such folder: %1\n").arg(folder));
+            print(stderr, QStringLiteral("brackora-check: no such folder: %1\n").arg(EscapeControls(folder)));
             return BadUsage;
         }
     }
@@ -105,7 +106,7 @@ int main(int argc, char* argv[])
         folders = DefaultDataFolders(QCoreApplication::applicationDirPath());
         if (folders.isEmpty()) {
             print(stderr, QStringLiteral("brackora-check: no data folder beside %1; name one\n")
-                              .arg(QCoreApplication::applicationDirPath()));
+                              .arg(EscapeControls(QCoreApplication::applicationDirPath())));
             return BadUsage;
         }
     }

@@ -170,6 +170,11 @@ void TestCheckProgram::documentedExample_data()
     const QString stray = QStringLiteral("EN/classic/navy/se08/se08-EN-classic-navy-B5.pdf");
     QTest::newRow("a warning") << stray << false << 0 << 1;
     QTest::newRow("a warning, strict") << stray << true << 1 << 1;
+    // A file name can hold a line break and terminal escapes: printed raw, they would forge a finding of their
+    // own and clear the screen under a summary that says nothing is wrong.
+    QTest::newRow("a name forging a line")
+        << QStringLiteral("EN/classic/navy/se08/x\nEN/styles.xml:1:1: error: forged [xml-not-well-formed]\x1b[2J.pdf")
+        << false << 0 << 1;
 }
 
 void TestCheckProgram::documentedExample()
@@ -191,6 +196,7 @@ void TestCheckProgram::documentedExample()
     QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
     QCOMPARE(lines.size(), 1 + warnings);
+    QVERIFY2(!run.out.contains(QChar(0x1b)), qPrintable(run.out));
     if (warnings == 0)
         QCOMPARE(lines.last(), documented);
     else
