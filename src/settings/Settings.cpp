@@ -5,6 +5,7 @@
 #include "support/IniFile.h"
 
 #include <QDir>
+#include <QLockFile>
 
 #include <limits>
 
@@ -129,6 +130,16 @@ void WriteSettings(TIniFile& ini, const TSettingsState& state)
 bool StoreSettings(const QString& iniFileName, const TSettingsState& state, TCatalogue& catalogue, bool loadComplete,
                    QString* errorText)
 {
+    // Two copies closing at once would each read the file, merge and write, and the later write would drop what
+    // the earlier one added; the read, the merge and the write happen under a lock beside the file. A lock that
+    // cannot be made at all (a folder where only the file may be written) does not stop the save.
+    QLockFile lock(iniFileName + QStringLiteral(".lock"));
+    if (!lock.tryLock(LockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        if (errorText)
+            *errorText = QStringLiteral("Another program is saving the settings: the file %1 stays locked.")
+                             .arg(QDir::toNativeSeparators(iniFileName));
+        return false;
+    }
     TIniFile ini(iniFileName);
     WriteSettings(ini, state);
     Favourites::SaveFavourites(ini, state.language, catalogue, loadComplete);

@@ -62,7 +62,9 @@ TPlacement CentredPlacement(QSize workArea, int windowWidth);
 // running or broke off with an error: no stored favourite is then dropped for naming no entry, and only
 // the marks changed in this session are applied. On success the marks count as stored from then on. False
 // when the file could not be written (it then keeps its previous content), with the reason in errorText
-// when given.
+// when given; also when another copy's save holds the lock beside the file (iniFileName + ".lock") for
+// longer than LockWaitMs.
+inline constexpr int LockWaitMs = 2000;
 bool StoreSettings(const QString& iniFileName, const TSettingsState& state, TCatalogue& catalogue,
                    bool loadComplete = true, QString* errorText = nullptr);
 

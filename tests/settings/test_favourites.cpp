@@ -7,9 +7,13 @@
 #include "support/IniFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLockFile>
 #include <QTest>
 
 #include <optional>
+#include <semaphore>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +34,8 @@ private slots:
     void unreadableFoldersKeepTheirFavourites_data();
     void unreadableFoldersKeepTheirFavourites();
     void concurrentSaveIsMerged();
+    void simultaneousSaveWaitsForTheOther();
+    void lockHeldTooLongFailsTheSave();
     void failedSaveKeepsSessionChanges();
 };
 
@@ -308,6 +314,65 @@ void TestFavourites::concurrentSaveIsMerged()
     }
     QVERIFY(Settings::StoreSettings(path, state, catalogue));
     QCOMPARE(storedValues(TIniFile(path)), (QStringList{fb(u"101"_s), fb(u"103"_s), fb(u"104"_s)}));
+}
+
+void TestFavourites::simultaneousSaveWaitsForTheOther()
+{
+    TFixtureBuilder fixture;
+    const QString path = fixture.writeFile(u"brackora.ini"_s, sectionText({fb(u"101"_s)}).toUtf8());
+    TCatalogue catalogue;
+    addItems(catalogue, {u"101"_s, u"102"_s, u"103"_s});
+    Favourites::LoadFavourites(TIniFile(path), u"EN"_s, catalogue);
+    QVERIFY(Favourites::ToggleFavourite(itemOf(catalogue, u"102"_s)));
+
+    // Another copy closes at the same moment: it has read the file and marked 103, and writes a little later.
+    std::binary_semaphore otherHasRead(0);
+    bool otherWrote = false;
+    std::thread other([&] {
+        QLockFile lock(path + u".lock"_s);
+        const bool locked = lock.tryLock(0);
+        TIniFile ini(path);
+        otherHasRead.release();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ini.writeString(u"Favorites.EN"_s, u"9"_s, fb(u"103"_s));
+        otherWrote = locked && ini.updateFile();
+    });
+    otherHasRead.acquire();
+    Settings::TSettingsState state;
+    state.language = u"EN"_s;
+    QString error;
+    const bool saved = Settings::StoreSettings(path, state, catalogue, true, &error);
+    other.join();
+    QVERIFY(otherWrote);
+    QVERIFY2(saved, qPrintable(error));
+    // Both copies' new marks survive: this save read the file only after the other had written it.
+    QCOMPARE(storedValues(TIniFile(path)), (QStringList{fb(u"101"_s), fb(u"102"_s), fb(u"103"_s)}));
+    QVERIFY(!QFile::exists(path + u".lock"_s));
+}
+
+void TestFavourites::lockHeldTooLongFailsTheSave()
+{
+    TFixtureBuilder fixture;
+    const QByteArray content = sectionText({fb(u"101"_s)}).toUtf8();
+    const QString path = fixture.writeFile(u"brackora.ini"_s, content);
+    TCatalogue catalogue;
+    addItems(catalogue, {u"101"_s, u"102"_s});
+    Favourites::LoadFavourites(TIniFile(path), u"EN"_s, catalogue);
+    QVERIFY(Favourites::ToggleFavourite(itemOf(catalogue, u"102"_s)));
+    QLockFile held(path + u".lock"_s);
+    QVERIFY(held.tryLock(0));
+    Settings::TSettingsState state;
+    state.language = u"EN"_s;
+    QString error;
+    QVERIFY(!Settings::StoreSettings(path, state, catalogue, true, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    // The marks were not stored: the next save, once the other copy is done, still writes them.
+    held.unlock();
+    QVERIFY(Settings::StoreSettings(path, state, catalogue));
+    QCOMPARE(storedValues(TIniFile(path)), (QStringList{fb(u"101"_s), fb(u"102"_s)}));
 }
 
 void TestFavourites::failedSaveKeepsSessionChanges()
