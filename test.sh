@@ -41,7 +41,7 @@ cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKORA_WERROR=O
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
 # The portable folder is the person's: no test may leave a settings file or anything else in it.
-portable_listing() { find "$BUILD_DIR/dist" -maxdepth 1 -printf '%P %s %T@\n' | LC_ALL=C sort; }
+portable_listing() { find "$BUILD_DIR/dist" -mindepth 1 -maxdepth 1 -printf '%P %s %T@\n' | LC_ALL=C sort; }
 before=$(portable_listing)
 
 export QT_QPA_PLATFORM=offscreen
