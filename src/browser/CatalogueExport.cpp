@@ -203,11 +203,11 @@ bool ExportCatalogue(const QString& folder, TCatalogue& catalogue, const QString
 {
     if (!QFileInfo(folder).isDir())
         return false;
-    // The mark is asked for as the code page's, which has none; the truncating write replaces the old file
-    // only once the new one is complete.
-    return FileUtils::SaveTextToFile(
-        referencesForMissingCharacters(BuildFragment(catalogue, dataDir, langCode, formats)),
-        ExportFileName(folder, langCode));
+    // In the locale's character set, without a mark; the old file is replaced only once the new one is on
+    // disk, and a link planted at the name is replaced, not written through.
+    return FileUtils::ReplaceFile(ExportFileName(folder, langCode),
+                                  FileUtils::EncodeForCodePage(referencesForMissingCharacters(
+                                      BuildFragment(catalogue, dataDir, langCode, formats))));
 }
 
 } // namespace CatalogueExport

@@ -5,7 +5,9 @@
 #include "support/IniFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 
 #include <limits>
 
@@ -61,6 +63,13 @@ void writePlacement(TIniFile& ini, const QString& section, const TPlacement& pla
 
 } // namespace
 
+QString DefaultExportFolder()
+{
+    // Not the shared temporary folder, where anyone may plant a file or a link under the export's name.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 TPlacement CentredPlacement(QSize workArea, int windowWidth)
 {
     TPlacement placement;
@@ -101,7 +110,7 @@ bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea)
     if (format >= 0 && format < CatalogueCodes::FormatCount)
         state.formatTag = format;
     // The folder is taken as written, even empty: the export then simply finds no folder.
-    state.exportFolder = ini.readString(SectionSettings, KeyExportFolder, QDir::tempPath());
+    state.exportFolder = ini.readString(SectionSettings, KeyExportFolder, DefaultExportFolder());
     state.saveFolder = ini.readString(SectionSettings, KeySaveFolder, state.saveFolder);
     if (std::optional<TPlacement> preview = readPreviewPlacement(ini))
         state.previewPlacement = preview;
@@ -117,8 +126,8 @@ void WriteSettings(TIniFile& ini, const TSettingsState& state)
     ini.writeInteger(SectionSettings, KeyPaperOrient, state.paperOrient);
     if (state.formatTag >= 0)
         ini.writeInteger(SectionSettings, KeyFileFormat, state.formatTag);
-    // A state that never read the file has no folder: writing it empty would replace the temporary-folder
-    // default by a folder that never exists.
+    // A state that never read the file has no folder: writing it empty would replace the default by a folder
+    // that never exists.
     if (!state.exportFolder.isEmpty())
         ini.writeString(SectionSettings, KeyExportFolder, state.exportFolder);
     if (!state.saveFolder.isEmpty())

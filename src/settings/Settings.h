@@ -49,12 +49,14 @@ struct TSettingsState
 
 // state holds the current values on entry; they are the defaults of missing or unreadable keys, and values
 // out of range leave them unchanged. Without a "Main" section (first run) the placement is centred on a
-// work area of workArea's size. A missing export folder is the system's temporary folder. A "Preview" section
+// work area of workArea's size. A missing export folder is DefaultExportFolder(). A "Preview" section
 // gives the preview's placement when it holds a rectangle with area; otherwise previewPlacement stays as it
 // is. Returns false on that first run.
 bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea);
 void WriteSettings(TIniFile& ini, const TSettingsState& state);
 TPlacement CentredPlacement(QSize workArea, int windowWidth);
+// Where the catalogue export goes unless the settings name a folder: the user's Documents folder, else home.
+QString DefaultExportFolder();
 
 // Reads the file as it is now and writes the state and the favourites of state.language into it in one
 // update, the favourites merged with what is stored (Favourites::SaveFavourites), so another copy of the

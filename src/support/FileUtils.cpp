@@ -7,10 +7,12 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/stat.h>
@@ -123,6 +125,34 @@ QByteArray EncodeForCodePage(const QString& text)
         bytes += encodeAll(codeset, QString::fromUcs4(&c, 1), encoded) ? encoded : QByteArray("?");
     }
     return bytes;
+}
+
+bool ReplaceFile(const QString& fileName, const QByteArray& bytes, QString* errorText)
+{
+    const auto fail = [errorText](const QString& reason) {
+        if (errorText)
+            *errorText = reason;
+        return false;
+    };
+    const QFileInfo target(fileName);
+    // QTemporaryFile makes its file with O_EXCL in the target's folder, so the rename stays on one file system.
+    QTemporaryFile temporary(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    if (!temporary.open())
+        return fail(temporary.errorString());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(temporary.handle(), 0666 & ~mask) != 0 || temporary.write(bytes) != bytes.size() ||
+        !temporary.flush() || ::fsync(temporary.handle()) != 0)
+        return fail(temporary.error() != QFileDevice::NoError ? temporary.errorString() : qt_error_string(errno));
+    temporary.close();
+    if (temporary.error() != QFileDevice::NoError)
+        return fail(temporary.errorString());
+    // rename() replaces whatever has the name, a link included, without following it.
+    if (::rename(QFile::encodeName(temporary.fileName()).constData(),
+                 QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return fail(qt_error_string(errno));
+    temporary.setAutoRemove(false);
+    return true;
 }
 
 bool SaveTextToFile(const QString& text, const QString& fileName, QIODevice::OpenMode mode, bool writeMark,

@@ -50,6 +50,13 @@ bool SaveTextToFile(const QString& text, const QString& fileName,
 // 8-bit code page of the Czech texts these files were written in (Latin-1 should that codec be missing).
 QString DecodeText(const QByteArray& data);
 
+// Puts bytes in place of fileName: they go to a new temporary file beside it, which takes the name by a
+// rename only once written, flushed and synced, so every failure (a full disk included) is seen before and
+// leaves the old file whole. A link at the name is replaced by the file, never followed: in a folder others
+// can write, a planted link cannot send the write elsewhere. The file is readable by all, as the umask
+// allows. False on any failure, with the reason in errorText when given.
+bool ReplaceFile(const QString& fileName, const QByteArray& bytes, QString* errorText = nullptr);
+
 // How ReadFileBytes ended; every outcome but Read leaves data empty and says why in error.
 enum class TReadStatus { Read, Missing, NotRegular, TooLarge, Failed };
 

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "FixtureBuilder.h"
 #include "TestLocale.h"
 #include "browser/CatalogueExport.h"
@@ -20,6 +21,7 @@ private slots:
     void writesFileReplacingOldOne();
     void failuresWriteNothing();
     void eightBitLocaleKeepsEveryCharacter();
+    void linkAtTheNameIsReplacedNotFollowed();
     void emptyCatalogue();
 };
 
@@ -186,6 +188,32 @@ void TestCatalogueExport::eightBitLocaleKeepsEveryCharacter()
     QVERIFY2(bytes.contains("Pavouk \xE8ty\xF8i &#8364;"), bytes.constData());
 }
 
+void TestCatalogueExport::linkAtTheNameIsReplacedNotFollowed()
+{
+    TFixtureBuilder fixture;
+    TCatalogue catalogue;
+    buildCatalogue(fixture, catalogue);
+    // Someone else's link in a shared folder, at the export's name, pointing at a file of the person's.
+    QTemporaryDir shared;
+    QTemporaryDir home;
+    const QString profile = home.filePath(u".profile"_s);
+    QFile victim(profile);
+    QVERIFY(victim.open(QIODevice::WriteOnly));
+    victim.write("PATH=$HOME/bin:$PATH\n");
+    victim.close();
+    const QString name = CatalogueExport::ExportFileName(shared.path(), Lang);
+    QVERIFY(QFile::link(profile, name));
+
+    QVERIFY(CatalogueExport::ExportCatalogue(shared.path(), catalogue, fixture.dataDir(Lang), Lang, Formats));
+    QCOMPARE(readFile(profile), QByteArray("PATH=$HOME/bin:$PATH\n"));
+    const QFileInfo written(name);
+    QVERIFY(!written.isSymLink());
+    QVERIFY(written.isFile());
+    QCOMPARE(readFile(name), golden().toLatin1());
+    QCOMPARE(QDir(shared.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"Test.CS.htm"_s});
+}
+
 void TestCatalogueExport::failuresWriteNothing()
 {
     TFixtureBuilder fixture;
@@ -199,6 +227,21 @@ void TestCatalogueExport::failuresWriteNothing()
     const QString notAFolder = fixture.writeFile(u"plain.txt"_s, "keep");
     QVERIFY(!CatalogueExport::ExportCatalogue(notAFolder, catalogue, fixture.dataDir(Lang), Lang, Formats));
     QCOMPARE(readFile(notAFolder), QByteArray("keep"));
+
+    // A disk that fills up under a small fragment: the old export stays whole, and no temporary file is left.
+    {
+        const QString previous = CatalogueExport::ExportFileName(out.path(), Lang);
+        QFile old(previous);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous export");
+        old.close();
+        const TFileSizeLimit limit(16);
+        QVERIFY(!CatalogueExport::ExportCatalogue(out.path(), catalogue, fixture.dataDir(Lang), Lang, Formats));
+        QCOMPARE(readFile(previous), QByteArray("previous export"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"Test.CS.htm"_s});
+        QVERIFY(QFile::remove(previous));
+    }
 
     // A folder in the way of the file: the write fails and says so.
     QVERIFY(QDir(out.path()).mkdir(u"Test.CS.htm"_s));

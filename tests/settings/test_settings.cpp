@@ -57,7 +57,7 @@ void TestSettings::firstRunCentres()
     QVERIFY(!Settings::ReadSettings(iniOf(u"[Settings]\nLanguage=CS\n"_s), state, WorkArea));
     QCOMPARE(state.placement, (TPlacement{960 - 550, 520 - 382, 960 - 550 + 1100, 520 - 382 + 764, 0}));
     QCOMPARE(state.language, u"CS"_s);
-    QCOMPARE(state.exportFolder, QDir::tempPath());
+    QCOMPARE(state.exportFolder, Settings::DefaultExportFolder());
     // Odd sizes: integer divisions, each truncated.
     QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).left, 512 - 504);
     QCOMPARE(Settings::CentredPlacement(QSize(1025, 765), 1009).top, 382 - 382);
