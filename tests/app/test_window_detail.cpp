@@ -534,6 +534,8 @@ void TestWindowDetail::exportShortcutWritesTheFragment()
     const QString target = folder.filePath(u"Test.EN.htm"_s);
 
     QTest::keyClick(m_window.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    // The busy cursor shows first; the export follows as the next queued step.
+    QTRY_VERIFY(!QApplication::overrideCursor() && QFileInfo::exists(target));
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
