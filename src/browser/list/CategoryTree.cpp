@@ -1,7 +1,9 @@
 #include "browser/list/CategoryTree.h"
+
 #include "browser/Colours.h"
 
 #include "catalogue/Catalogue.h"
+#include "support/widgets/FocusRing.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -152,11 +154,8 @@ void TCategoryTree::drawRow(QPainter* painter, const QStyleOptionViewItem& optio
     if (!hasFocus() || index != currentIndex())
         return;
     // The style's own focus frame is drawn in the highlight colour, which is lost on the navy sidebar.
-    painter->save();
-    painter->setPen(QPen(Qt::white, 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRect(0, option.rect.top(), viewport()->width(), option.rect.height()).adjusted(0, 0, -1, -1));
-    painter->restore();
+    FocusRing::Draw(*painter, QRect(0, option.rect.top(), viewport()->width(), option.rect.height()),
+                    FocusRing::BackgroundBehind(*viewport()), 1);
 }
 
 void TCategoryTree::focusInEvent(QFocusEvent* event)
