@@ -785,6 +785,15 @@ run_kill_save_unrenamed() {
 }
 
 # ---------------------------------------------------------------------------------------------------------
+# The second round's cases live beside this script, one file a surface (language files, pages and printing,
+# the export, checker and settings); each appends to CASES and defines its apply_/look_/run_ functions with
+# the helpers above.
+for cases_file in "$HERE"/cases-*.sh; do
+    # shellcheck source=/dev/null
+    source "$cases_file"
+done
+
+# ---------------------------------------------------------------------------------------------------------
 
 list_cases() {
     local entry
