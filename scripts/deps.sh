@@ -14,9 +14,10 @@ packages=(
     # The preview benchmark's reference renderer; the installation checks and the Debian package.
     poppler-utils desktop-file-utils appstream dpkg-dev file
 )
-# What only the test suite runs: lintian on the Debian packages (tests/install).
+# What only the test suite runs: lintian on the Debian packages (tests/install); a real browser that loads
+# the exported HTML fragment (tests/browser/test_exportinbrowser).
 if [[ "${BRACKORA_WITH_TESTS:-0}" == 1 ]]; then
-    packages+=(lintian)
+    packages+=(lintian chromium)
 fi
 # tests/e2e: an X server, a window manager, the keyboard and mouse, and xdg-open with a MIME type detector.
 if [[ "${BRACKORA_WITH_X:-0}" == 1 ]]; then

@@ -46,6 +46,10 @@ QString htmlEscaped(const QString& text)
             // &apos; is unknown to HTML 4 browsers; the numeric reference works everywhere.
             escaped += QStringLiteral("&#39;");
             break;
+        case u'\r':
+            // The page's parser would read a bare CR as a line feed.
+            escaped += QStringLiteral("&#13;");
+            break;
         default:
             escaped += c;
         }
@@ -53,16 +57,23 @@ QString htmlEscaped(const QString& text)
     return escaped;
 }
 
-// For a script string in single quotes. The HTML escaping comes on top: the browser undoes it in the
-// attribute before the script sees the string.
+// The category key travels through three readers before filter() sees it: the HTML attribute (character
+// references), the javascript: URL (percent-decoded, so "%27" turns into a quote after every other escaping;
+// tabs and line breaks dropped; '#' and '?' split it) and the script string in single quotes (quotes,
+// backslash, line terminators). Only characters that mean nothing to any of them stay as they are; every
+// other UTF-16 unit becomes a \uXXXX escape, which only the script reads, so the key arrives as written.
 QString scriptEscaped(const QString& text)
 {
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
-        if (c == u'\\' || c == u'\'')
-            escaped += u'\\';
-        escaped += c;
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                           QStringView(u" -_.,:;!()*+=/@~").contains(c);
+        if (plain)
+            escaped += c;
+        else
+            escaped += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
     }
     return escaped;
 }
@@ -164,7 +175,8 @@ QString BuildFragment(TCatalogue& catalogue, const QString& dataDir, const QStri
 {
     QString text;
     for (const auto& kind : catalogue.Kinds) {
-        text += QStringLiteral("<li><a href=\"javascript:filter('") + htmlEscaped(scriptEscaped(kind->Item.Key)) +
+        // The escaped key holds nothing the attribute would read as markup.
+        text += QStringLiteral("<li><a href=\"javascript:filter('") + scriptEscaped(kind->Item.Key) +
                 QStringLiteral("');\">") + htmlEscaped(kind->Caption) + QStringLiteral("</a></li>") + LineEnd;
     }
     text += LineEnd + LineEnd;

@@ -97,7 +97,7 @@ void buildCatalogue(TFixtureBuilder& fixture, TCatalogue& catalogue)
 QString golden()
 {
     return uR"html(<li><a href="javascript:filter('cal');">Calendars</a></li>
-<li><a href="javascript:filter('k\&#39;1\\&lt;&amp;&gt;&quot;');">Tom&#39;s &lt;B&amp;B&gt; &quot;Plans&quot;</a></li>
+<li><a href="javascript:filter('k\u00271\u005c\u003c\u0026\u003e\u0022');">Tom&#39;s &lt;B&amp;B&gt; &quot;Plans&quot;</a></li>
 
 
 <tr onmousemove="showDetail(this,false)">
