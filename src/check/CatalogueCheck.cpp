@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <iterator>
@@ -160,6 +161,17 @@ private:
     void add(TCode code, const QString& relativePath, const QString& text, TPlace at = {})
     {
         m_findings.push_back(MakeFinding(code, m_shownDir + relativePath, text, at.line, at.column));
+    }
+    // The listing of a folder below the data folder (relativeFolder ends with '/', empty for the data folder
+    // itself). A folder that cannot be read to its end is an error, and false: what it lacks is then unknown.
+    bool listedWhole(const TListing& listing, const QString& relativeFolder)
+    {
+        if (listing.error == 0)
+            return true;
+        add(TCode::FolderUnreadable, relativeFolder,
+            QStringLiteral("the folder cannot be read (") + QString::fromLocal8Bit(std::strerror(listing.error)) +
+                QStringLiteral("): what it holds is not checked"));
+        return false;
     }
     bool readXml(const QString& file, XmlAccess::TXmlDocument& document);
     // Text the load passes over where file holds elements only; comments and processing instructions are
@@ -389,7 +401,10 @@ qint64 TDataFolderCheck::run()
     const QSet<QString> styleSet(styleIds.cbegin(), styleIds.cend());
     const QSet<QString> themeSet(themeIds.cbegin(), themeIds.cend());
 
+    // Whether every folder an entry could lie in was read; only then can a file be missing.
+    bool allListed = true;
     const TListing data = ListFolder(QFile::encodeName(m_dataDir));
+    allListed = listedWhole(data, QString()) && allListed;
     const QSet<QString> dataFolders = namesOf(data, TListedEntry::TType::Folder);
     QStringList styleFolders;
     for (const QString& style : styleIds) {
@@ -397,6 +412,8 @@ qint64 TDataFolderCheck::run()
             styleFolders << style;
             continue;
         }
+        if (!allListed)
+            continue;
         const auto first = std::find_if(styles.usable.cbegin(), styles.usable.cend(),
                                         [&style](const TListedId& listed) { return listed.id == style; });
         add(TCode::StyleFolderMissing, stylesFile,
@@ -409,10 +426,11 @@ qint64 TDataFolderCheck::run()
     QSet<QString> themesFound;
     for (const QString& style : std::as_const(styleFolders)) {
         TListing listing = ListFolder(QFile::encodeName(m_dataDir + style + u'/'));
+        allListed = listedWhole(listing, style + u'/') && allListed;
         themesFound.unite(namesOf(listing, TListedEntry::TType::Folder));
         styleListings.emplace(style, std::move(listing));
     }
-    if (!styleFolders.isEmpty()) {
+    if (!styleFolders.isEmpty() && allListed) {
         for (const QString& theme : themeIds) {
             if (themesFound.contains(theme))
                 continue;
@@ -468,6 +486,7 @@ qint64 TDataFolderCheck::run()
                 continue;
             auto handle = std::make_unique<TFolderHandle>(QFile::encodeName(m_dataDir + style + u'/' + theme + u'/'));
             TListing listing = ListFolder(*handle);
+            allListed = listedWhole(listing, style + u'/' + theme + u'/') && allListed;
             std::fill(present.begin(), present.end(), false);
             for (const TListedEntry& entry : listing.entries) {
                 const int tmpl = entry.type == TListedEntry::TType::Folder ? templateOf(entry.name) : -1;
@@ -501,12 +520,15 @@ qint64 TDataFolderCheck::run()
             styleLines.push_back(styleIndex.value(style.id));
         for (const TListedId& theme : themes.usable)
             themeLines.push_back(themeIndex.value(theme.id));
+        // A template with a folder that could not be read may have files there: it is not said to have none.
         std::vector<bool> templateHasFiles(size_t(templateIds.size()), false);
         for (const TTemplateElement& element : templates.reached) {
             const int tmpl = templateIndex.value(element.id);
             for (const int s : styleLines) {
                 for (const int t : themeLines) {
                     const int folder = folderOf[combination(s, t, tmpl)];
+                    if (folder >= 0 && outcomes[size_t(folder)].unreadable)
+                        templateHasFiles[size_t(tmpl)] = true;
                     if (folder < 0 || outcomes[size_t(folder)].count == 0)
                         continue;
                     ++entries;
@@ -519,7 +541,7 @@ qint64 TDataFolderCheck::run()
                 withFiles.insert(templateIds[i]);
         }
     }
-    if (!themeListings.empty()) {
+    if (!themeListings.empty() && allListed) {
         for (const QString& id : templateIds) {
             if (!withFiles.contains(id))
                 add(TCode::TemplateWithoutFiles, templatesFile,

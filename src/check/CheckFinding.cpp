@@ -48,6 +48,7 @@ const std::vector<TFindingKind>& FindingKinds()
         {TCode::ThemeFolderMissing, "theme-folder-missing", W, "a theme without a folder in any style folder"},
         {TCode::UnreachableFile, "unreachable-file", W, "a file no catalogue entry ever uses (the reason is given)"},
         {TCode::UnreachableFolder, "unreachable-folder", W, "a folder no catalogue entry ever uses"},
+        {TCode::FolderUnreadable, "folder-unreadable", E, "a folder that cannot be read: what it holds is unknown"},
         {TCode::PageSeriesGap, "page-series-gap", W, "a page series with a page missing (#1 #2 #4)"},
         {TCode::PageSeriesMixed, "page-series-mixed", W, "a page series numbered two ways (#1 with #02)"},
         {TCode::PageSeriesNumbering, "page-series-numbering", W, "a page series whose first page is not #1 or #01"},

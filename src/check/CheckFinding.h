@@ -34,6 +34,7 @@ enum class TCode {
     ThemeFolderMissing,
     UnreachableFile,
     UnreachableFolder,
+    FolderUnreadable,
     PageSeriesGap,
     PageSeriesMixed,
     PageSeriesNumbering,

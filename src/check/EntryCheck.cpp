@@ -264,6 +264,13 @@ private:
     {
         m_outcome.findings.push_back(MakeFinding(code, m_context.shownDir + relativePath, text));
     }
+    void addUnreadable(const QString& relativeFolder, int error)
+    {
+        add(TCode::FolderUnreadable, relativeFolder,
+            QStringLiteral("the folder cannot be read (") + systemError(error) +
+                QStringLiteral("): what it holds is not checked"));
+        m_outcome.unreadable = true;
+    }
     // The file name in the folder below the data folder, as findings name it. Most names are ASCII and go into
     // the path without a text of their own: a large catalogue can have a finding for every entry.
     QString shownFile(const QString& folder, std::string_view name) const
@@ -485,6 +492,11 @@ void TEntryChecker::checkThumbnails(const TFolderHandle& templateFolder)
     else if (m_thumbSubfolderListed)
         thumbFolder.emplace(templateFolder.fd(), std::string_view(m_thumbSubfolder.constData()));
     const TListing listing = thumbFolder ? ListFolder(*thumbFolder) : TListing();
+    // A thumbnail folder that is there but cannot be read says nothing about which thumbnails are missing.
+    if (listing.error != 0 && (listing.opened || (listing.error != ENOENT && listing.error != ENOTDIR))) {
+        addUnreadable(m_thumbFolder, listing.error);
+        return;
+    }
 
     struct TThumb
     {
@@ -635,13 +647,13 @@ TEntryOutcome TEntryChecker::run()
                                            ? TFolderHandle(m_entry.themeFolder, std::string_view(id.constData()))
                                            : TFolderHandle(QFile::encodeName(m_context.dataDir + folder()));
     m_listing = ListFolder(folderHandle);
-    if (!m_listing.opened) {
-        if (m_listing.error != ENOENT && m_listing.error != ENOTDIR)
-            add(TCode::UnreachableFolder, folder(),
-                QStringLiteral("the folder cannot be read: ") + systemError(m_listing.error));
+    if (!m_listing.opened && (m_listing.error == ENOENT || m_listing.error == ENOTDIR))
+        return std::move(m_outcome);
+    // Half a listing would make files look missing: nothing is said about a folder not read to its end.
+    if (m_listing.error != 0) {
+        addUnreadable(folder(), m_listing.error);
         return std::move(m_outcome);
     }
-    m_outcome.found = true;
 
     // The thumbnails lie where ThumbPath puts them; only when that is a folder of the template folder does
     // the template folder hold them.

@@ -25,7 +25,7 @@ struct TEntryFolder
 
 struct TEntryOutcome
 {
-    bool found = false;             // the folder could be opened: the load looks at its files only then
+    bool unreadable = false;        // the template folder or its thumbnail folder could not be read whole
     int count = 0;                  // the variants the load finds (CheckAvailability's count); 0 means no entry
     QString folder;                 // the template folder below the data folder, ending with '/'
     std::vector<TFinding> findings; // sorted

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <unistd.h>
@@ -13,12 +15,39 @@ using namespace CatalogueCheck;
 
 namespace {
 
-enum TExit { Clean = 0, Errors = 1, BadUsage = 2 };
+enum TExit { Clean = 0, Errors = 1, BadUsage = 2, NotWritten = 3 };
 
 void print(FILE* stream, const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
+
+// Standard output, every failure remembered: a report cut short by a full disk or a closed pipe must not end
+// with the exit status of a clean catalogue.
+class TOutput final
+{
+public:
+    void write(const QByteArray& bytes)
+    {
+        if (m_error == 0 && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+            m_error = errno != 0 ? errno : EIO;
+    }
+    void write(const QString& text) { write(text.toLocal8Bit()); }
+    // Flushes; false, with the reason on standard error, when anything written was lost.
+    bool finish()
+    {
+        if (m_error == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+            m_error = errno != 0 ? errno : EIO;
+        if (m_error == 0)
+            return true;
+        print(stderr, QStringLiteral("brackora-check: the report could not be written: %1\n")
+                          .arg(QString::fromLocal8Bit(std::strerror(m_error))));
+        return false;
+    }
+
+private:
+    int m_error = 0;
+};
 
 QString description()
 {
@@ -28,7 +57,8 @@ QString description()
         "load stops at or skips, files no entry can reach, page series and thumbnails that do not fit, and\n"
         "language texts one language has and another lacks. Without DATA_FOLDER it checks every data folder\n"
         "beside the program.\n\n"
-        "Exit status: 0 no error, 1 errors found (with --strict: errors or warnings), 2 bad usage.\n\n"
+        "Exit status: 0 no error, 1 errors found (with --strict: errors or warnings), 2 bad usage, 3 the report\n"
+        "could not be written.\n\n"
         "Findings:\n");
     for (const TFindingKind& kind : FindingKinds())
         text += QStringLiteral("  %1 %2  %3\n")
@@ -90,10 +120,15 @@ int main(int argc, char* argv[])
         print(stderr, QStringLiteral("brackora-check: %1\n").arg(EscapeControls(parser.errorText())));
         return BadUsage;
     }
-    if (parser.isSet(QStringLiteral("help")))
-        parser.showHelp(Clean);
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    // Written here rather than by the parser, which would exit with 0 whether the text arrived or not.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("version"))) {
+        TOutput out;
+        if (parser.isSet(QStringLiteral("help")))
+            out.write(parser.helpText());
+        else
+            out.write(QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n');
+        return out.finish() ? Clean : NotWritten;
+    }
 
     QStringList folders = parser.positionalArguments();
     for (const QString& folder : std::as_const(folders)) {
@@ -125,14 +160,16 @@ int main(int argc, char* argv[])
         return BadUsage;
     }
 
+    TOutput out;
     if (parser.isSet(json)) {
-        const QByteArray report = ToJson(result);
-        std::fwrite(report.constData(), 1, size_t(report.size()), stdout);
+        out.write(ToJson(result));
     } else {
         for (const TFinding& finding : result.findings)
-            print(stdout, FormatFinding(finding) + u'\n');
-        print(stdout, FormatSummary(result) + u'\n');
+            out.write(FormatFinding(finding) + u'\n');
+        out.write(FormatSummary(result) + u'\n');
     }
+    if (!out.finish())
+        return NotWritten;
     const bool failed = result.errors() > 0 || (parser.isSet(strict) && result.warnings() > 0);
     return failed ? Errors : Clean;
 }

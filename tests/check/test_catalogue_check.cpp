@@ -3,6 +3,7 @@
 
 #include "CheckFixtures.h"
 #include "FixtureBuilder.h"
+#include "PermissionBits.h"
 
 #include <QSet>
 #include <QTest>
@@ -92,6 +93,8 @@ private slots:
     void loadStopHidesUnreachedFolders();
     void onlyFileNeedsThumbnail_data();
     void onlyFileNeedsThumbnail();
+    void unreadableFolderIsAnError_data();
+    void unreadableFolderIsAnError();
     void findingKindsInTheirOrder();
 
 private:
@@ -290,6 +293,54 @@ void TestCatalogueCheck::onlyFileNeedsThumbnail()
     QVERIFY2(missing.first().startsWith(QStringLiteral("no thumbnail for ") + size + u':'),
              qPrintable(missing.first()));
     QCOMPARE(result.entries, 1);
+}
+
+void TestCatalogueCheck::unreadableFolderIsAnError_data()
+{
+    QTest::addColumn<QString>("folder"); // below the program folder
+    QTest::newRow("style folder") << QStringLiteral("EN/s1/");
+    QTest::newRow("theme folder") << QStringLiteral("EN/s1/t1/");
+    QTest::newRow("template folder") << QStringLiteral("EN/s1/t1/100/");
+    QTest::newRow("thumbnail folder") << QStringLiteral("EN/s1/t1/100/_thumbs/");
+}
+
+// A folder that cannot be read is reported, and nothing it might hold is said to be missing: not the
+// themes, the template's files nor its thumbnails.
+void TestCatalogueCheck::unreadableFolderIsAnError()
+{
+    QFETCH(QString, folder);
+    TFixtureBuilder fixture;
+    fixture.writeStyles({{"s1", "Classic"}});
+    fixture.writeThemes({{"t1", "Plain"}});
+    fixture.writeTemplates(QStringLiteral("<kind name=\"K\"><group name=\"G\"><sub name=\"S\">"
+                                          "<template id=\"100\"/></sub></group></kind>"));
+    fixture.addTemplateFiles("s1", "t1", "100", {"-A4.pdf"});
+    fixture.addThumbs("s1", "t1", "100", {".gif"});
+    TCheckOptions onThisThread;
+    onThisThread.threads = 0;
+    const auto check = [&] {
+        QStringList found;
+        for (const TFinding& finding : CheckDataFolders({fixture.dataDir()}, onThisThread).findings)
+            found << FormatFinding(finding).mid(fixture.programDir().size());
+        return found;
+    };
+    // Only the language file is missing.
+    const QStringList readable = check();
+    QCOMPARE(readable.size(), 1);
+
+    QStringList found;
+    {
+        const TPermissionsOff off(fixture.programDir() + folder);
+        const TPermissionBitsBite bits;
+        if (!TPermissionBitsBite::bite())
+            QSKIP("Root reads through permission bits here and CAP_DAC_READ_SEARCH could not be dropped");
+        found = check();
+    }
+    for (const QString& line : readable)
+        QVERIFY2(found.removeOne(line), qPrintable(line));
+    QCOMPARE(found,
+             QStringList{folder + QStringLiteral(": error: the folder cannot be read (Permission denied): what it "
+                                                 "holds is not checked [folder-unreadable]")});
 }
 
 void TestCatalogueCheck::findingKindsInTheirOrder()

@@ -21,9 +21,12 @@ struct TRun
 
 // The real brackora-check of the build (or a copy of it elsewhere), with standard error not a terminal: no
 // progress line.
-TRun runCheck(const QStringList& arguments, const QString& program = QStringLiteral(BRACKORA_CHECK_PATH))
+TRun runCheck(const QStringList& arguments, const QString& program = QStringLiteral(BRACKORA_CHECK_PATH),
+              const QString& outputFile = QString())
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(program, arguments);
     TRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
@@ -50,6 +53,8 @@ private slots:
     void documentedExample_data();
     void documentedExample();
     void sampleCatalogueChecksClean();
+    void reportNotWritten_data();
+    void reportNotWritten();
 };
 
 void TestCheckProgram::helpAndVersion()
@@ -216,6 +221,29 @@ void TestCheckProgram::sampleCatalogueChecksClean()
     const TRun run = runCheck({});
     QVERIFY2(run.exitCode == 0 && run.out.startsWith(QStringLiteral("0 errors, 0 warnings in ")),
              qPrintable(run.out + run.err));
+}
+
+void TestCheckProgram::reportNotWritten_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("text report") << QStringList();
+    QTest::newRow("JSON report") << QStringList{QStringLiteral("--json")};
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")};
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")};
+}
+
+// A report lost on a full disk must not pass for a clean catalogue in a script or a CI job.
+void TestCheckProgram::reportNotWritten()
+{
+    QFETCH(QStringList, options);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("no /dev/full");
+    TFixtureBuilder fixture;
+    CheckFixtures::WriteCleanCatalogue(fixture);
+    const TRun run = runCheck(options + QStringList{fixture.dataDir(), fixture.dataDir(QStringLiteral("CS"))},
+                              QStringLiteral(BRACKORA_CHECK_PATH), QStringLiteral("/dev/full"));
+    QCOMPARE(run.exitCode, 3);
+    QCOMPARE(run.err, QStringLiteral("brackora-check: the report could not be written: No space left on device\n"));
 }
 
 QTEST_GUILESS_MAIN(TestCheckProgram)

@@ -1,4 +1,5 @@
 #include "FixtureBuilder.h"
+#include "PermissionBits.h"
 #include "catalogue/Catalogue.h"
 #include "settings/Settings.h"
 #include "settings/SettingsLocation.h"
@@ -11,10 +12,6 @@
 #include <QTest>
 
 #include <optional>
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,45 +56,6 @@ private:
 const QFileDevice::Permissions ReadOnlyFolder =
     QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 const QFileDevice::Permissions ReadOnlyFile = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-
-// Root writes through permission bits. Taking CAP_DAC_OVERRIDE out of the thread's effective set makes them
-// bite again for root too (the capability stays permitted and comes back at the end), so the read-only cases
-// run wherever the tests run; where even that is refused, they skip.
-class TPermissionBitsBite final
-{
-public:
-    TPermissionBitsBite()
-    {
-        if (::geteuid() != 0)
-            return;
-        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
-        lowered[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
-        m_lowered = ::syscall(SYS_capset, &m_header, lowered) == 0;
-    }
-    ~TPermissionBitsBite()
-    {
-        if (m_lowered)
-            ::syscall(SYS_capset, &m_header, m_saved);
-    }
-    TPermissionBitsBite(const TPermissionBitsBite&) = delete;
-    TPermissionBitsBite& operator=(const TPermissionBitsBite&) = delete;
-
-    // Tried, not assumed: a read-only folder refuses a new file.
-    static bool bite()
-    {
-        QTemporaryDir dir;
-        const TMode mode(dir.path(), ReadOnlyFolder);
-        QFile file(dir.filePath(u"probe"_s));
-        return !file.open(QIODevice::WriteOnly);
-    }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2] = {};
-    bool m_lowered = false;
-};
 
 } // namespace
 
