@@ -251,7 +251,10 @@ void TfrmBKView::LoadSettings()
         pDetail->checkFormatTag(state.formatTag);
     m_exportFolder = state.exportFolder;
     m_saveFolder = state.saveFolder;
+    // Fitted now, not only when the preview is first shown: a session without it saves the placement back.
     m_previewPlacement = state.previewPlacement;
+    if (m_previewPlacement)
+        m_previewPlacement = WindowPlacement::FittedPlacement(*this, *m_previewPlacement);
 }
 
 void TfrmBKView::SaveSettings()

@@ -4,6 +4,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <climits>
+
 namespace WindowPlacement {
 
 using Settings::TPlacement;
@@ -36,21 +39,55 @@ TPlacement CurrentPlacement(const QWidget& window)
     return placement;
 }
 
+TPlacement FittedPlacement(const TPlacement& placement, const QRect& area, const QList<QRect>& screenAreas,
+                           QSize minimum)
+{
+    // A window takes memory by its size: a settings file with edges 30,000 pixels apart would cost gigabytes
+    // at every start, and be saved again. No window is larger than the work area; the edges are taken as
+    // 64-bit numbers, so no value in the file overflows on the way.
+    const auto extent = [](int from, int to, int most) {
+        return int(std::clamp<qint64>(qint64(to) - qint64(from), 0, qMax(0, most)));
+    };
+    const int mostWidth = area.isValid() ? qMax(area.width(), minimum.width()) : INT_MAX;
+    const int mostHeight = area.isValid() ? qMax(area.height(), minimum.height()) : INT_MAX;
+    const int width = extent(placement.left, placement.right, mostWidth);
+    const int height = extent(placement.top, placement.bottom, mostHeight);
+    // Window managers differ in what they do with a window wholly off screen (a monitor since unplugged);
+    // it is brought back to where the person can reach it.
+    const QRect global(int(std::clamp<qint64>(qint64(area.left()) + placement.left, INT_MIN / 2, INT_MAX / 2)),
+                       int(std::clamp<qint64>(qint64(area.top()) + placement.top, INT_MIN / 2, INT_MAX / 2)), width,
+                       height);
+    const bool onScreen = std::any_of(screenAreas.cbegin(), screenAreas.cend(),
+                                      [&global](const QRect& screen) { return screen.intersects(global); });
+    TPlacement fitted = placement;
+    if (!onScreen && area.isValid()) {
+        fitted.left = 0;
+        fitted.top = 0;
+    }
+    // Cut to the work area's size, the window fills it in that direction.
+    if (qint64(placement.right) - placement.left > mostWidth)
+        fitted.left = 0;
+    if (qint64(placement.bottom) - placement.top > mostHeight)
+        fitted.top = 0;
+    fitted.right = fitted.left + width;
+    fitted.bottom = fitted.top + height;
+    return fitted;
+}
+
+TPlacement FittedPlacement(const QWidget& window, const TPlacement& placement)
+{
+    QList<QRect> screenAreas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screenAreas.append(screen->availableGeometry());
+    return FittedPlacement(placement, WorkArea(window), screenAreas, window.minimumSize());
+}
+
 void ApplyPlacement(QWidget& window, const TPlacement& placement)
 {
     const QRect area = WorkArea(window);
-    QRect rect(area.left() + placement.left, area.top() + placement.top, qMax(0, placement.width()),
-               qMax(0, placement.bottom - placement.top));
-    // Window managers differ in what they do with a window wholly off screen (a monitor since unplugged);
-    // bring it back to where the person can reach it.
-    bool onScreen = false;
-    for (const QScreen* screen : QGuiApplication::screens())
-        onScreen = onScreen || screen->availableGeometry().intersects(rect);
-    if (!onScreen && area.isValid())
-        rect.moveTopLeft(area.topLeft());
-
+    const TPlacement fitted = FittedPlacement(window, placement);
     window.setWindowState(Qt::WindowNoState);
-    window.setGeometry(rect);
+    window.setGeometry(area.left() + fitted.left, area.top() + fitted.top, fitted.width(), fitted.bottom - fitted.top);
     if (placement.state == Settings::StateMinimised)
         window.setWindowState(Qt::WindowMinimized);
     else if (placement.state == Settings::StateMaximised)

@@ -1,6 +1,7 @@
 #include "TestDoubles.h"
 #include "WindowTestSupport.h"
 #include "app/FrmBKView.h"
+#include "browser/WindowPlacement.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/list/TemplateListModel.h"
 #include "browser/list/TemplateListView.h"
@@ -95,6 +96,8 @@ private slots:
     void hiddenFocusedRowEmptiesThePanel();
     void favouritesView();
     void settingsRoundTrip();
+    void absurdPlacementIsSavedFitted_data();
+    void absurdPlacementIsSavedFitted();
     void groupCaptionsArePadded();
     void openRightAfterFocusMove_data();
     void openRightAfterFocusMove();
@@ -485,6 +488,41 @@ void TestWindowDetail::settingsRoundTrip()
             favourites << item->FileBase();
     }
     QCOMPARE(favourites, QStringList{TFixtureBuilder::fileBase(u"s1"_s, u"t1"_s, u"301"_s)});
+}
+
+void TestWindowDetail::absurdPlacementIsSavedFitted_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::newRow("main window") << u"Main"_s;
+    // Never shown in the session: the stored placement goes back to the file as read, unless fitted.
+    QTest::newRow("preview window") << u"Preview"_s;
+}
+
+// Edges 30,000 pixels apart would cost gigabytes for the window's pixels at every start; the next save
+// writes the rectangle the window can have.
+void TestWindowDetail::absurdPlacementIsSavedFitted()
+{
+    QFETCH(QString, section);
+    const QString iniPath = m_fixture->programDir() + u"brackora.ini"_s;
+    {
+        TIniFile ini(iniPath);
+        for (const auto& [key, value] :
+             {std::pair{u"Left"_s, 0}, {u"Top"_s, 0}, {u"Right"_s, 30000}, {u"Bottom"_s, 30000}, {u"State"_s, 0}})
+            ini.writeInteger(section, key, value);
+        QVERIFY(ini.updateFile());
+    }
+    startWindow();
+    const QRect area = WindowPlacement::WorkArea(*m_window);
+    if (section == u"Main")
+        QVERIFY(m_window->width() <= qMax(area.width(), m_window->minimumWidth()));
+    m_window->close();
+    m_window.reset();
+
+    const TIniFile saved(iniPath);
+    const int width = saved.readInteger(section, u"Right"_s, -1) - saved.readInteger(section, u"Left"_s, -1);
+    const int height = saved.readInteger(section, u"Bottom"_s, -1) - saved.readInteger(section, u"Top"_s, -1);
+    QVERIFY2(width > 0 && width <= qMax(area.width(), 1008), qPrintable(QString::number(width)));
+    QVERIFY2(height > 0 && height <= qMax(area.height(), 764), qPrintable(QString::number(height)));
 }
 
 void TestWindowDetail::groupCaptionsArePadded()
