@@ -66,19 +66,20 @@
 void TfrmBKView::acExportExecute()
 {
     // A missing folder means that this machine does not export; nothing to tell.
-    if (m_busy || m_switching || !QFileInfo(m_exportFolder).isDir())
+    const QString folder = Settings::ExportFolderPath(m_exportFolder, m_programDir);
+    if (m_busy || m_switching || !QFileInfo(folder).isDir())
         return;
     // The busy cursor shows before the work, which runs as the next queued step rather than inside a pass of
     // pending events; a load or switch that began in between has the catalogue, and the export gives way.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(0, this, [this, folder] {
         if (!m_busy && !m_switching && !m_shutDownDone) {
             QList<CatalogueExport::TFormatHint> formats;
             const QList<TemplateCommands::TFormatButton> buttons = pDetail->formatButtons();
             for (const TemplateCommands::TFormatButton& button : buttons)
                 formats.append({button.caption, button.hint});
             // A failed write is not reported: the fragment is a by-product, and an old one stays whole.
-            CatalogueExport::ExportCatalogue(m_exportFolder, m_catalogue, m_dataDir, LangCode(), formats);
+            CatalogueExport::ExportCatalogue(folder, m_catalogue, m_dataDir, LangCode(), formats);
         }
         QApplication::restoreOverrideCursor();
     });

@@ -70,6 +70,14 @@ QString DefaultExportFolder()
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+QString ExportFolderPath(const QString& exportFolder, const QString& programDir)
+{
+    // Not the working folder: it is wherever the program happened to be started from.
+    if (exportFolder.isEmpty() || QDir::isAbsolutePath(exportFolder))
+        return exportFolder;
+    return QDir::cleanPath(QDir(programDir).filePath(exportFolder));
+}
+
 TPlacement CentredPlacement(QSize workArea, int windowWidth)
 {
     TPlacement placement;

@@ -57,6 +57,10 @@ void WriteSettings(TIniFile& ini, const TSettingsState& state);
 TPlacement CentredPlacement(QSize workArea, int windowWidth);
 // Where the catalogue export goes unless the settings name a folder: the user's Documents folder, else home.
 QString DefaultExportFolder();
+// The folder the export writes into for the stored ExportFolder: a relative one lies below the program folder
+// programDir, like everything else the program keeps; an absolute one as it is; an empty one stays empty
+// (no folder, no export).
+QString ExportFolderPath(const QString& exportFolder, const QString& programDir);
 
 // Reads the file as it is now and writes the state and the favourites of state.language into it in one
 // update, the favourites merged with what is stored (Favourites::SaveFavourites), so another copy of the

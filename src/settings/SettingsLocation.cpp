@@ -38,11 +38,25 @@ bool portableFileSavable(const QString& folder, const QString& path)
     return file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
+// The program's folder in the person's configuration folder. By the XDG base directory rules a relative
+// XDG_CONFIG_HOME is invalid and ignored; Qt passes it on as it is, and the settings would follow whatever
+// folder the program was started from.
+QString appConfigFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (folder.isEmpty() || QDir::isAbsolutePath(folder))
+        return folder;
+    // What Qt puts after the configuration folder: the organisation's and the application's names.
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::ConfigLocation);
+    const QString names = folder.startsWith(config) ? folder.mid(config.size()) : QString();
+    return QDir::homePath() + QStringLiteral("/.config") + names;
+}
+
 // The file in the configuration folder, created from the portable file the first time; empty when that
 // folder cannot be written.
 QString configFile(const QString& portablePath)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString folder = appConfigFolder();
     if (folder.isEmpty())
         return {};
     const QString path = folder + QLatin1Char('/') + FileName;

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -102,6 +103,7 @@ private slots:
     void openRightAfterFocusMove_data();
     void openRightAfterFocusMove();
     void exportShortcutWritesTheFragment();
+    void exportIntoRelativeFolder();
     void closingDuringLoadKeepsFavourites();
 
 private:
@@ -596,6 +598,34 @@ void TestWindowDetail::exportShortcutWritesTheFragment()
     m_window.reset();
     QCOMPARE(TIniFile(m_fixture->programDir() + u"brackora.ini"_s).readString(u"Settings"_s, u"ExportFolder"_s),
              folder.path());
+}
+
+// A relative ExportFolder lies below the program folder, not below the folder the program was started from.
+void TestWindowDetail::exportIntoRelativeFolder()
+{
+    const QString relative = u"web/export"_s;
+    QVERIFY(QDir().mkpath(m_fixture->programDir() + relative));
+    QTemporaryDir startedFrom;
+    QVERIFY(QDir(startedFrom.path()).mkpath(relative));
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(startedFrom.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
+    TIniFile ini(m_fixture->programDir() + u"brackora.ini"_s);
+    ini.writeString(u"Settings"_s, u"ExportFolder"_s, relative);
+    QVERIFY(ini.updateFile());
+    startWindow();
+    showAll();
+
+    QTest::keyClick(m_window.get(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString target = m_fixture->programDir() + relative + u"/Test.EN.htm"_s;
+    QTRY_VERIFY(!QApplication::overrideCursor() && QFileInfo::exists(target));
+    QVERIFY(QDir(startedFrom.filePath(relative)).isEmpty());
+
+    // Kept as written: the program folder may move with the settings file in it.
+    m_window->close();
+    m_window.reset();
+    QCOMPARE(TIniFile(m_fixture->programDir() + u"brackora.ini"_s).readString(u"Settings"_s, u"ExportFolder"_s),
+             relative);
 }
 
 void TestWindowDetail::openRightAfterFocusMove_data()

@@ -29,6 +29,8 @@ private slots:
     void storedRoundTrip();
     void unloadedFavouritesKeepStoredSection();
     void failedStoreGivesReason();
+    void exportFolderPath_data();
+    void exportFolderPath();
 };
 
 namespace {
@@ -239,6 +241,25 @@ void TestSettings::failedStoreGivesReason()
     QString error;
     QVERIFY(!Settings::StoreSettings(path, current(), catalogue, true, &error));
     QVERIFY2(error.contains(path), qPrintable(error));
+}
+
+void TestSettings::exportFolderPath_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("absolute: as written") << u"/srv/web export"_s << u"/srv/web export"_s;
+    QTest::newRow("relative: below the program folder") << u"web/export"_s << u"/opt/brackora/web/export"_s;
+    QTest::newRow("dot segments") << u"./a/../out/"_s << u"/opt/brackora/out"_s;
+    QTest::newRow("a drive letter is no root here") << u"e:\\temp"_s << u"/opt/brackora/e:\\temp"_s;
+    QTest::newRow("empty: no folder") << QString() << QString();
+}
+
+void TestSettings::exportFolderPath()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, folder);
+    QCOMPARE(Settings::ExportFolderPath(stored, u"/opt/brackora/"_s), folder);
+    QCOMPARE(Settings::ExportFolderPath(stored, u"/opt/brackora"_s), folder);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

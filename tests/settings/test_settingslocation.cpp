@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +74,7 @@ private slots:
     void configFileSeededOnce();
     void storedAndReadBackNextStart();
     void configFolderNotWritableEither();
+    void relativeXdgConfigHomeIgnored();
 
 private:
     QTemporaryDir m_home;
@@ -250,6 +252,35 @@ void TestSettingsLocation::configFolderNotWritableEither()
     QCOMPARE(Settings::SettingsFilePath(fixture.programDir()), portable);
     QVERIFY(!QFileInfo::exists(configFolder()));
     QCOMPARE(contentOf(portable), StoredFile);
+}
+
+// The XDG rules make a relative XDG_CONFIG_HOME invalid: the settings go below ~/.config, not below whatever
+// folder the program was started from.
+void TestSettingsLocation::relativeXdgConfigHomeIgnored()
+{
+    TFixtureBuilder fixture;
+    fixture.writeFile(u"brackora.ini"_s, StoredFile);
+    QTemporaryDir startedFrom;
+    const QString previousFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(startedFrom.path()));
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    // The test mode has a configuration folder of its own, whatever XDG_CONFIG_HOME says.
+    QStandardPaths::setTestModeEnabled(false);
+    const auto restore = qScopeGuard([&] {
+        QStandardPaths::setTestModeEnabled(true);
+        qunsetenv("XDG_CONFIG_HOME");
+        QDir::setCurrent(previousFolder);
+        QDir(m_home.path() + u"/.config"_s).removeRecursively();
+    });
+    const TPermissionBitsBite bits;
+    if (!TPermissionBitsBite::bite())
+        QSKIP("Root writes through permission bits here and CAP_DAC_OVERRIDE could not be dropped");
+    const TMode folderMode(fixture.programDir(), ReadOnlyFolder);
+
+    const QString path = Settings::SettingsFilePath(fixture.programDir());
+    QVERIFY2(path.startsWith(m_home.path() + u"/.config/"_s) && path.endsWith(u"/brackora.ini"_s), qPrintable(path));
+    QCOMPARE(contentOf(path), StoredFile);
+    QCOMPARE(QDir(startedFrom.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSettingsLocation)
