@@ -206,6 +206,78 @@ def ini_repeat_section(out, source, count):
     write(out, b"\xef\xbb\xbf" + (rest + repeated).encode("utf-8"))
 
 
+def hostile_kind(out, source):
+    """Kind, group and template names that aim at the layers of the exported fragment's links and cells."""
+    data = read(source).decode("utf-8")
+    kinds = re.findall(r'<kind name="([^"]*)"', data)
+    assert len(kinds) >= 2, "the sample catalogue has fewer than two kinds"
+    replacements = [
+        # A javascript: link is percent-decoded before its script runs: %27 is a quote there, %5C a backslash.
+        ('<kind name="%s"' % kinds[0], '<kind name="X%27);hostile(1);//"'),
+        ('<kind name="%s"' % kinds[1], '<kind name="X%5C\');hostile(2);//&#10;&#x2028;end"'),
+        ('<group name="Single elimination">', '<group name="&lt;/td&gt;&lt;img src=x onerror=hostile(3)&gt;">'),
+        ('name="Double elimination bracket">, 16 entrants',
+         'name="&lt;script&gt;hostile(4)&lt;/script&gt;">, 16 entrants'),
+    ]
+    for old, new in replacements:
+        assert old in data, old
+        data = data.replace(old, new, 1)
+    write(out, data.encode("utf-8"))
+
+
+EXPORT_PAGE_HEAD = """<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>export</title>
+<script>
+var current = -1, calls = [], ran = [], errors = [];
+function filter(key) { calls.push(key); }
+function showDetail(row, fixed) {}
+function hostile(n) { ran.push(n); }
+window.onerror = function (message) { errors.push(String(message)); };
+</script></head>
+<body><ul id="links">
+"""
+
+EXPORT_PAGE_TAIL = """</table>
+<pre id="result">pending</pre>
+<script>
+window.addEventListener('load', function () {
+  var links = document.querySelectorAll('#links a'), i = 0;
+  function next() {
+    if (i < links.length) { links[i++].click(); setTimeout(next, 20); return; }
+    setTimeout(function () {
+      document.getElementById('result').textContent =
+        encodeURIComponent(JSON.stringify({links: links.length, calls: calls, ran: ran, errors: errors}));
+    }, 200);
+  }
+  next();
+});
+</script></body></html>
+"""
+
+
+def export_page(out, fragment):
+    """A web page that embeds the exported FRAGMENT as a site would, clicks every link and records what ran."""
+    data = read(fragment)
+    cut = data.index(b"\r\n\r\n\r\n")
+    write(out, EXPORT_PAGE_HEAD.encode() + data[: cut + 2] + b'</ul>\n<table id="rows">\n' + data[cut + 6:]
+          + EXPORT_PAGE_TAIL.encode())
+
+
+def export_verdict(out, dump):
+    """One line from chromium's dump of the export page: the links clicked, the keys filter() got, what ran."""
+    import json
+    import urllib.parse
+    match = re.search(r'<pre id="result">([^<]*)</pre>', read(dump).decode("utf-8", "replace"))
+    if not match or match.group(1) == "pending":
+        write(out, b"the page did not report")
+        return
+    report = json.loads(urllib.parse.unquote(match.group(1)))
+    line = "links clicked %d; hostile code ran: %s; script errors: %d; filter() got %s" % (
+        report["links"], report["ran"] or "none", len(report["errors"]),
+        ", ".join(json.dumps(key) for key in report["calls"]))
+    write(out, line.encode("utf-8"))
+
+
 KINDS = {
     "garbage": garbage,
     "truncated": truncated,
@@ -223,6 +295,9 @@ KINDS = {
     "lang-dots": lang_dots,
     "ini-garbage-inside": ini_garbage_inside,
     "ini-repeat-section": ini_repeat_section,
+    "hostile-kind": hostile_kind,
+    "export-page": export_page,
+    "export-verdict": export_verdict,
 }
 
 
