@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -47,13 +48,25 @@ void sortUnique(TLanguageManager::TTable& table)
     table = std::move(unique);
 }
 
-void putSorted(TLanguageManager::TTable& table, TEntry&& entry)
+// Merges the entries of an update file into the sorted table in one pass: an entry whose key is there
+// replaces its value, any other is added. Of keys the file repeats the last counts, as if they had been
+// put in one after the other; inserting them one by one instead moved the table's tail for every new key.
+void mergeSorted(TLanguageManager::TTable& table, TLanguageManager::TTable&& entries)
 {
-    const qsizetype at = lowerBound(table, entry.key) - table.cbegin();
-    if (at < table.size() && table[at].key == entry.key)
-        table[at].value = std::move(entry.value);
-    else
-        table.insert(at, std::move(entry));
+    sortUnique(entries);
+    TLanguageManager::TTable merged;
+    merged.reserve(table.size() + entries.size());
+    auto old = table.begin();
+    for (TEntry& entry : entries) {
+        while (old != table.end() && old->key < entry.key)
+            merged.append(std::move(*old++));
+        if (old != table.end() && old->key == entry.key)
+            ++old;
+        merged.append(std::move(entry));
+    }
+    for (; old != table.end(); ++old)
+        merged.append(std::move(*old));
+    table = std::move(merged);
 }
 
 struct TLangCode
@@ -315,27 +328,32 @@ void TLanguageManager::sortTables()
 
 void TLanguageManager::mergeTable(TTable& table, QList<TEntry>& entries)
 {
-    if (!m_sorted) {
+    if (!m_sorted)
         table.append(std::move(entries));
-        return;
-    }
-    for (TEntry& entry : entries)
-        putSorted(table, std::move(entry));
+    else
+        mergeSorted(table, std::move(entries));
 }
 
 void TLanguageManager::mergeMessages(const QList<TEntry>& messages, bool update)
 {
+    // An update pair replaces the translation of the first stored pair whose original equals its own without
+    // regard to case; the index by case-folded original makes that one look-up instead of a search.
+    QHash<QString, qsizetype> firstOriginal;
+    if (update) {
+        firstOriginal.reserve(m_messageOriginals.size() + messages.size());
+        // Backwards, so that of equal originals the first one is indexed.
+        for (qsizetype i = m_messageOriginals.size() - 1; i >= 0; --i)
+            firstOriginal.insert(m_messageOriginals[i].toCaseFolded(), i);
+    }
     for (const TEntry& message : messages) {
         if (update) {
-            // Nothing looks messages up by their original, so a plain search is enough here.
-            const auto same = [&message](const QString& original) {
-                return original.compare(message.key, Qt::CaseInsensitive) == 0;
-            };
-            const auto found = std::find_if(m_messageOriginals.cbegin(), m_messageOriginals.cend(), same);
-            if (found != m_messageOriginals.cend()) {
-                m_messageTranslations[found - m_messageOriginals.cbegin()] = message.value;
+            const QString folded = message.key.toCaseFolded();
+            const auto found = firstOriginal.constFind(folded);
+            if (found != firstOriginal.cend()) {
+                m_messageTranslations[*found] = message.value;
                 continue;
             }
+            firstOriginal.insert(folded, m_messageOriginals.size());
         }
         m_messageOriginals.append(message.key);
         m_messageTranslations.append(message.value);
