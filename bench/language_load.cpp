@@ -1,6 +1,7 @@
 // Loading the English language with an update file that holds 200,000 component keys, written sorted, in
-// descending and in random order, and with one of 100,000 message pairs. Each iteration loads all three orders in turn, so load from other
-// processes hits them alike; the counters are the orders' times against the sorted one.
+// descending and in random order, and with one of 100,000 message pairs. Each iteration loads all three
+// orders in turn, so load from other processes hits them alike; the counters are the orders' times against
+// the sorted one.
 //
 //   brackora_bench_language_load [benchmark options]
 
