@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -243,14 +244,61 @@ TContent ParseText(QStringView text)
     return content;
 }
 
+QString DecodeText(const QByteArray& data)
+{
+    if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF") || data.startsWith("\xEF\xBB\xBF"))
+        return FileUtils::DecodeText(data);
+    // UTF-16 saved without its mark has a zero byte in every pair of a Latin letter, always on the same side:
+    // odd for little-endian, even for big-endian. A zero byte or two anywhere else do not make a file UTF-16.
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < data.size(); i += 2) {
+        evenZeros += data[i] == '\0';
+        oddZeros += data[i + 1] == '\0';
+    }
+    const qsizetype pairs = data.size() / 2;
+    const auto mostly = [pairs](qsizetype zeros, qsizetype otherZeros) {
+        return zeros * 2 >= pairs && otherZeros * 16 <= zeros;
+    };
+    QStringConverter::Encoding utf16 = QStringConverter::Utf8;
+    if (pairs > 0 && mostly(oddZeros, evenZeros))
+        utf16 = QStringConverter::Utf16LE;
+    else if (pairs > 0 && mostly(evenZeros, oddZeros))
+        utf16 = QStringConverter::Utf16BE;
+    if (utf16 != QStringConverter::Utf8) {
+        QStringDecoder decoder(utf16, QStringConverter::Flag::Stateless);
+        return decoder.decode(data);
+    }
+    if (const qsizetype nul = data.indexOf('\0'); nul >= 0) {
+        // Not UTF-16: a zero byte is a stray one. The text up to it, each byte one character, has the same
+        // line breaks as the file, and the NUL stays in the text for ReadFile to report.
+        return QString::fromLatin1(data.left(nul)) + QChar(0);
+    }
+    return FileUtils::DecodeText(data);
+}
+
+qsizetype LineNumber(QStringView text, qsizetype position)
+{
+    return SplitLines(text.left(position)).size();
+}
+
 bool ReadFile(const QString& path, TContent& content, QString& error)
 {
     content = TContent{};
     // Nothing else writes language files while the program runs, so there is no need for the exclusive
     // access that other systems offer when opening.
-    QString text;
-    if (!FileUtils::ReadTextFile(path, MaxFileSize, text, error))
+    QByteArray data;
+    if (FileUtils::ReadFileBytes(path, MaxFileSize, data, error) != FileUtils::TReadStatus::Read)
         return false;
+    const QString text = DecodeText(data);
+    // A NUL is no character of any text: the file is damaged or in an encoding it does not say. Guessing
+    // would translate the window with garbage, so the file is refused and the person told where to look.
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0) {
+        error = u"\"%1\", line %2: the file holds a NUL character; a language file is UTF-8 or 8-bit text without "
+                "one, or UTF-16 with its byte-order mark"_s.arg(path)
+                    .arg(LineNumber(text, nul));
+        return false;
+    }
     content = ParseText(text);
     return true;
 }

@@ -59,8 +59,18 @@ struct TContent
 
 TContent ParseText(QStringView text);
 
-// Reads, decodes (FileUtils::DecodeText) and parses the file at path. False with a message in error when
-// the file cannot be read, is not a regular file or is larger than MaxFileSize; content is then left empty.
+// The text of a language file's bytes. A byte-order mark decides the encoding (UTF-16 LE or BE, UTF-8).
+// Without one the bytes are UTF-16 only when most pairs hold a zero byte on the same side and the other side
+// next to none; otherwise they are UTF-8, else windows-1250 (FileUtils::DecodeText). A zero byte in such a
+// text is kept as U+0000, and the text ends after it.
+QString DecodeText(const QByteArray& data);
+
+// The line (from 1) of text that holds position, lines split as SplitLines splits them.
+qsizetype LineNumber(QStringView text, qsizetype position);
+
+// Reads, decodes (DecodeText) and parses the file at path. False with a message in error when the file
+// cannot be read, is not a regular file, is larger than MaxFileSize, or holds a NUL character (the message
+// names the file and the line); content is then left empty.
 bool ReadFile(const QString& path, TContent& content, QString& error);
 
 // A value as Qt's widgets show it: the files write a line break as CR LF, Qt breaks lines at LF and would

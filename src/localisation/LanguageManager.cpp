@@ -2,8 +2,11 @@
 
 #include "localisation/PropertyAdapter.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QKeySequence>
 #include <QLocale>
 
 #include <algorithm>
@@ -47,13 +50,91 @@ void sortUnique(TLanguageManager::TTable& table)
     table = std::move(unique);
 }
 
-void putSorted(TLanguageManager::TTable& table, TEntry&& entry)
+// Merges the entries of an update file into the sorted table in one pass: an entry whose key is there
+// replaces its value, any other is added. Of keys the file repeats the last counts, as if they had been
+// put in one after the other; inserting them one by one instead moved the table's tail for every new key.
+void mergeSorted(TLanguageManager::TTable& table, TLanguageManager::TTable&& entries)
 {
-    const qsizetype at = lowerBound(table, entry.key) - table.cbegin();
-    if (at < table.size() && table[at].key == entry.key)
-        table[at].value = std::move(entry.value);
+    sortUnique(entries);
+    TLanguageManager::TTable merged;
+    merged.reserve(table.size() + entries.size());
+    auto old = table.begin();
+    for (TEntry& entry : entries) {
+        while (old != table.end() && old->key < entry.key)
+            merged.append(std::move(*old++));
+        if (old != table.end() && old->key == entry.key)
+            ++old;
+        merged.append(std::move(entry));
+    }
+    for (; old != table.end(); ++old)
+        merged.append(std::move(*old));
+    table = std::move(merged);
+}
+
+// Keys the window answers itself, whatever the actions: Space previews, Escape and Backspace go back, Return
+// opens, Tab moves the focus, the arrows and page keys move in lists and pages. A shortcut on one of them
+// would take it from every control.
+const QKeySequence TakenKeys[] = {
+    QKeySequence(Qt::Key_Space),    QKeySequence(Qt::Key_Escape),    QKeySequence(Qt::Key_Return),
+    QKeySequence(Qt::Key_Enter),    QKeySequence(Qt::Key_Tab),       QKeySequence(Qt::SHIFT | Qt::Key_Backtab),
+    QKeySequence(Qt::Key_Backtab),  QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_Left),
+    QKeySequence(Qt::Key_Right),    QKeySequence(Qt::Key_Up),        QKeySequence(Qt::Key_Down),
+    QKeySequence(Qt::Key_Home),     QKeySequence(Qt::Key_End),       QKeySequence(Qt::Key_PageUp),
+    QKeySequence(Qt::Key_PageDown),
+};
+
+// The shortcuts of an object: every one of an action's, else its "shortcut" property.
+QList<QKeySequence> shortCutsOf(const QObject* object)
+{
+    if (const auto* action = qobject_cast<const QAction*>(object))
+        return action->shortcuts();
+    const QVariant value = object->property("shortcut");
+    if (value.metaType() == QMetaType::fromType<QKeySequence>() && !value.value<QKeySequence>().isEmpty())
+        return {value.value<QKeySequence>()};
+    return {};
+}
+
+void setShortCuts(QObject* object, const QList<QKeySequence>& keys)
+{
+    if (auto* action = qobject_cast<QAction*>(object))
+        action->setShortcuts(keys);
     else
-        table.insert(at, std::move(entry));
+        object->setProperty("shortcut", QVariant::fromValue(keys.value(0)));
+}
+
+// A sequence that equals another or begins it would leave one of the two unreachable.
+bool sameKeys(const QKeySequence& a, const QKeySequence& b)
+{
+    return a.matches(b) != QKeySequence::NoMatch || b.matches(a) != QKeySequence::NoMatch;
+}
+
+QString objectName(const QObject* object)
+{
+    return object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                          : object->objectName();
+}
+
+// Why key may not be the shortcut of object: a key the window answers itself, or the shortcut of another
+// object below root. Empty when the key is free.
+QString shortCutClash(const QObject* root, const QObject* object, const QKeySequence& key)
+{
+    if (key.isEmpty())
+        return {};
+    const QString shown = key.toString(QKeySequence::PortableText);
+    for (const QKeySequence& taken : TakenKeys) {
+        if (sameKeys(key, taken))
+            return u"Shortcut \"%1\" of %2: the window itself answers that key"_s.arg(shown, objectName(object));
+    }
+    for (const QObject* other : root->findChildren<QObject*>()) {
+        if (other == object)
+            continue;
+        for (const QKeySequence& otherKey : shortCutsOf(other)) {
+            if (sameKeys(key, otherKey))
+                return u"Shortcut \"%1\" of %2 is already the shortcut of %3"_s.arg(shown, objectName(object),
+                                                                                    objectName(other));
+        }
+    }
+    return {};
 }
 
 struct TLangCode
@@ -315,27 +396,32 @@ void TLanguageManager::sortTables()
 
 void TLanguageManager::mergeTable(TTable& table, QList<TEntry>& entries)
 {
-    if (!m_sorted) {
+    if (!m_sorted)
         table.append(std::move(entries));
-        return;
-    }
-    for (TEntry& entry : entries)
-        putSorted(table, std::move(entry));
+    else
+        mergeSorted(table, std::move(entries));
 }
 
 void TLanguageManager::mergeMessages(const QList<TEntry>& messages, bool update)
 {
+    // An update pair replaces the translation of the first stored pair whose original equals its own without
+    // regard to case; the index by case-folded original makes that one look-up instead of a search.
+    QHash<QString, qsizetype> firstOriginal;
+    if (update) {
+        firstOriginal.reserve(m_messageOriginals.size() + messages.size());
+        // Backwards, so that of equal originals the first one is indexed.
+        for (qsizetype i = m_messageOriginals.size() - 1; i >= 0; --i)
+            firstOriginal.insert(m_messageOriginals[i].toCaseFolded(), i);
+    }
     for (const TEntry& message : messages) {
         if (update) {
-            // Nothing looks messages up by their original, so a plain search is enough here.
-            const auto same = [&message](const QString& original) {
-                return original.compare(message.key, Qt::CaseInsensitive) == 0;
-            };
-            const auto found = std::find_if(m_messageOriginals.cbegin(), m_messageOriginals.cend(), same);
-            if (found != m_messageOriginals.cend()) {
-                m_messageTranslations[found - m_messageOriginals.cbegin()] = message.value;
+            const QString folded = message.key.toCaseFolded();
+            const auto found = firstOriginal.constFind(folded);
+            if (found != firstOriginal.cend()) {
+                m_messageTranslations[*found] = message.value;
                 continue;
             }
+            firstOriginal.insert(folded, m_messageOriginals.size());
         }
         m_messageOriginals.append(message.key);
         m_messageTranslations.append(message.value);
@@ -374,6 +460,25 @@ bool TLanguageManager::Translate(QObject* root, const QString& section, QObject*
         return true;
 
     const PropertyAdapter::TComponentIndex components = PropertyAdapter::IndexComponents(root);
+    // A shortcut that takes a key from another command or from the window is put back and reported: the
+    // file's key would silently leave the other one without its key.
+    const auto setProperty = [&](QObject* object, QStringView name, const QString& value, bool keyText,
+                                 QString& error) {
+        const bool shortCut = name == u"SHORTCUT";
+        const QList<QKeySequence> before = shortCut ? shortCutsOf(object) : QList<QKeySequence>();
+        const bool set = keyText ? PropertyAdapter::SetShortCutFromText(object, name, value, error)
+                                 : PropertyAdapter::SetPropertyFromText(object, name, value, error);
+        if (!set || !shortCut)
+            return set;
+        const QKeySequence now = shortCutsOf(object).value(0);
+        if (before.contains(now)) // one of its own keys takes nothing from anyone
+            return true;
+        error = shortCutClash(root, object, now);
+        if (error.isEmpty())
+            return true;
+        setShortCuts(object, before);
+        return false;
+    };
     // Skipped entries (a missing component or object, another target, a negative index) return true.
     const auto apply = [&](QStringView key, const QString& value, QString& error) {
         const qsizetype lastDot = key.lastIndexOf(u'.');
@@ -388,9 +493,7 @@ bool TLanguageManager::Translate(QObject* root, const QString& section, QObject*
         if (firstDot < 0) {
             if (onlyTarget && object != onlyTarget)
                 return true;
-            if (m_allowSpecialProps && name == u"SHORTCUT")
-                return PropertyAdapter::SetShortCutFromText(object, name, value, error);
-            return PropertyAdapter::SetPropertyFromText(object, name, value, error);
+            return setProperty(object, name, value, m_allowSpecialProps && name == u"SHORTCUT", error);
         }
 
         const QList<QStringView> segments = path.mid(firstDot + 1).split(u'.');
@@ -416,7 +519,7 @@ bool TLanguageManager::Translate(QObject* root, const QString& section, QObject*
                 return true;
             QObject* item = nullptr;
             return PropertyAdapter::GetCollectionItem(object, last.left(open), number, item, error) &&
-                   PropertyAdapter::SetPropertyFromText(item, name, value, error);
+                   setProperty(item, name, value, false, error);
         }
         if (PropertyAdapter::IsStringList(object, last))
             return PropertyAdapter::SetStringListForm(object, last, name, value, error);
@@ -428,7 +531,7 @@ bool TLanguageManager::Translate(QObject* root, const QString& section, QObject*
                 last, QString::fromLatin1(object->metaObject()->className()));
             return false;
         }
-        return PropertyAdapter::SetPropertyFromText(target, name, value, error);
+        return setProperty(target, name, value, false, error);
     };
 
     for (; entry != m_properties.cend() && entry->key.startsWith(prefix); ++entry) {

@@ -73,7 +73,11 @@ public:
 
     // Applies the entries of section (empty: root's class name) to root and the objects it owns; with
     // onlyTarget, only the entries that reach that object. An entry naming a missing component is skipped;
-    // every other failing entry adds its lines to LastError. True when LastError stayed empty.
+    // every other failing entry adds its lines to LastError and changes nothing: a property no language file
+    // may set (PropertyAdapter), an item list that is too long, and a shortcut whose key is another object's
+    // below root or one the window answers itself (Space, Escape, Return, Tab, arrows, ...) fail too.
+    // Entries are applied in key order, so a shortcut is checked against the keys set before it. True when
+    // LastError stayed empty.
     bool Translate(QObject* root, const QString& section = {}, QObject* onlyTarget = nullptr);
 
     // The constant name (any case), else the property of that full key, else defaultText with its

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
@@ -36,6 +37,23 @@ const TAlias Aliases[] = {
     {u"Title", {"title", "windowTitle", nullptr}},        {u"Text", {"text", "plainText", nullptr}},
     {u"TextHint", {"placeholderText", nullptr, nullptr}}, {u"ShortCut", {"shortcut", nullptr, nullptr}},
     {u"Lines", {"plainText", "text", nullptr}, true},
+};
+
+// What a language file may set. Language files translate: they carry texts, hints, shortcuts, item lists,
+// column captions and the flat controls' colours, and nothing that hides, disables, resizes or restyles a
+// control, so a file can never leave a window that does not show or does not answer. Besides these names,
+// any text property whose name ends in "Text" (DamagedText, PlainText) is a text.
+constexpr QStringView FileProperties[] = {
+    u"Caption",         u"Hint",
+    u"Title",           u"Text",
+    u"TextHint",        u"Lines",
+    u"Items",           u"ShortCut",
+    u"AccessibleName",  u"AccessibleDescription",
+    u"BorderColor",     u"BorderColorHot",
+    u"ButtonColor",     u"ButtonColorTo",
+    u"ButtonColorHot",  u"ButtonColorHotTo",
+    u"ButtonColorDown", u"ButtonColorDownTo",
+    u"FocusedColor",
 };
 
 struct TResolved
@@ -321,11 +339,20 @@ bool writeValue(QObject* object, QStringView name, const QMetaProperty& property
     return false;
 }
 
-// Resolves name to a writable property of object.
+bool fileMaySet(QStringView name, const TResolved& resolved)
+{
+    if (std::any_of(std::begin(FileProperties), std::end(FileProperties),
+                    [name](QStringView allowed) { return sameText(allowed, name); }))
+        return true;
+    return name.endsWith(u"Text", Qt::CaseInsensitive) && resolved.property.metaType().id() == QMetaType::QString;
+}
+
+// Resolves name to a writable property of object that a language file may set. One the files may not set is
+// reported as if it did not exist: for a language file it does not.
 bool writableProperty(const QObject* object, QStringView name, TResolved& resolved, QString& error)
 {
     resolved = resolve(object, name);
-    if (!resolved) {
+    if (!resolved || !fileMaySet(name, resolved)) {
         error = missingProperty(object, name);
         return false;
     }
@@ -427,7 +454,7 @@ bool SetPropertyFromText(QObject* object, QStringView name, const QString& text,
 bool SetShortCutFromText(QObject* object, QStringView name, const QString& text, QString& error)
 {
     const TResolved resolved = resolve(object, name);
-    if (!resolved || resolved.property.metaType() != QMetaType::fromType<QKeySequence>())
+    if (!resolved || !fileMaySet(name, resolved) || resolved.property.metaType() != QMetaType::fromType<QKeySequence>())
         return SetPropertyFromText(object, name, text, error);
     if (!resolved.property.isWritable()) {
         error = propertyFailure(object, name, u"is read-only");
@@ -452,26 +479,32 @@ bool IsStringList(const QObject* object, QStringView name)
 
 bool SetStringListForm(QObject* object, QStringView name, QStringView form, const QString& text, QString& error)
 {
-    QStringList items;
-    if (sameText(form, u"TEXT"))
-        items = SplitTextLines(text);
-    else if (sameText(form, u"COMMATEXT") || sameText(form, u"DELIMITEDTEXT"))
-        items = SplitDelimitedText(text);
-    else
+    const bool lines = sameText(form, u"TEXT");
+    if (!lines && !sameText(form, u"COMMATEXT") && !sameText(form, u"DELIMITEDTEXT"))
         return true;
 
     TResolved resolved;
     if (!writableProperty(object, name, resolved, error))
         return false;
+    // An item list becomes one control per item (a radio button, a menu entry): a list longer than any
+    // control shows is refused before a single item is made. A text seen as lines is one text and has no limit.
+    const qsizetype maxItems = resolved.asLines ? -1 : MaxListItems;
+    const QStringList items = lines ? SplitTextLines(text, maxItems) : SplitDelimitedText(text, u',', u'"', maxItems);
+    if (maxItems >= 0 && items.size() > maxItems) {
+        error = propertyFailure(object, name, u"takes at most %1 items from a language file"_s.arg(maxItems));
+        return false;
+    }
     const QVariant value = resolved.asLines ? QVariant(items.join(u'\n')) : QVariant(items);
     return writeValue(object, name, resolved.property, value, error);
 }
 
-QStringList SplitTextLines(QStringView text)
+QStringList SplitTextLines(QStringView text, qsizetype maxItems)
 {
     QList<QStringView> parts = LanguageFile::SplitLines(text);
     if (parts.constLast().isEmpty()) // a final line break ends the last line; it starts no new one
         parts.removeLast();
+    if (maxItems >= 0 && parts.size() > maxItems + 1)
+        parts.resize(maxItems + 1);
     QStringList lines;
     lines.reserve(parts.size());
     for (const QStringView part : parts)
@@ -479,7 +512,7 @@ QStringList SplitTextLines(QStringView text)
     return lines;
 }
 
-QStringList SplitDelimitedText(QStringView text, QChar delimiter, QChar quote)
+QStringList SplitDelimitedText(QStringView text, QChar delimiter, QChar quote, qsizetype maxItems)
 {
     // The text ends at an embedded NUL, as the comma texts of the original lists did.
     const qsizetype nul = text.indexOf(QChar(0));
@@ -494,7 +527,7 @@ QStringList SplitDelimitedText(QStringView text, QChar delimiter, QChar quote)
             ++pos;
     };
     skipBlanks();
-    while (pos < text.size()) {
+    while (pos < text.size() && (maxItems < 0 || items.size() <= maxItems)) {
         QString item;
         if (text[pos] == quote) {
             // Up to the closing quote; a doubled quote stands for one. An unclosed quote runs to the end.

@@ -20,7 +20,17 @@ class QObject;
 // Objects reached by a path expose what the files address as Q_PROPERTYs: an object-valued property holds
 // a QObject-derived pointer, a collection is a QObjectList whose items may carry an "id" property, a string
 // list is a QStringList. A name that resolves to nothing is a failure; no dynamic property is ever created.
+//
+// A language file translates, so only the names of texts, hints, shortcuts, item lists and the flat controls'
+// colours may be set (the list is at the top of PropertyAdapter.cpp; besides it, every text property whose
+// name ends in "Text"). Any other name, Visible, Enabled, StyleSheet, MinimumWidth, fails exactly as a
+// name that does not exist.
 namespace PropertyAdapter {
+
+// The most items a language file may put into an item list (the paper sizes, the orientations): more than
+// any of the window's lists can show, a radio group of two columns filling a screen. A longer list is
+// refused whole and reported; the control keeps its items.
+inline constexpr qsizetype MaxListItems = 100;
 
 // Lower-cased objectName -> the first object of that name among the root's descendants.
 using TComponentIndex = QHash<QString, QObject*>;
@@ -52,15 +62,17 @@ bool IsStringList(const QObject* object, QStringView name);
 
 // Replaces the string list name of object by one of its text forms: "TEXT" (the lines of text), "COMMATEXT"
 // or "DELIMITEDTEXT" (the items of a comma text); form is compared without regard to case. Any other form
-// changes nothing and is no failure.
+// changes nothing and is no failure. A list of more than MaxListItems items is a failure (a text seen as its
+// lines, Lines, is no item list and has no limit).
 bool SetStringListForm(QObject* object, QStringView name, QStringView form, const QString& text, QString& error);
 
-// The lines of text split at CR LF, LF or CR; a final line break adds no empty line.
-QStringList SplitTextLines(QStringView text);
+// The lines of text split at CR LF, LF or CR; a final line break adds no empty line. With maxItems at 0 or
+// above, at most maxItems + 1 lines are made (enough to tell that there are too many).
+QStringList SplitTextLines(QStringView text, qsizetype maxItems = -1);
 
 // The items of a delimited text: items are separated by the delimiter and by unquoted blanks; an item
 // enclosed in quote characters may hold both, a doubled quote inside standing for one; a delimiter at the
-// very end adds an empty item.
-QStringList SplitDelimitedText(QStringView text, QChar delimiter = u',', QChar quote = u'"');
+// very end adds an empty item. With maxItems at 0 or above, at most maxItems + 1 items are made.
+QStringList SplitDelimitedText(QStringView text, QChar delimiter = u',', QChar quote = u'"', qsizetype maxItems = -1);
 
 } // namespace PropertyAdapter

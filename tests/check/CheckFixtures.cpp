@@ -154,6 +154,8 @@ void WriteBrokenCatalogue(TFixtureBuilder& fixture)
         "CS/res/Langs/main.CS.lng",
         languageFile("Cestina", "ls_empty=Nic tu neni\n", "lbStatus.Caption=Nacitam ...\nimgAbout.Hint=O programu\n"));
     // Larger than a language file may be; sparse, so it costs nothing.
+    // A stray zero byte in UTF-8 text: the checker reads the files as the window does and names the line.
+    fixture.writeFile("CS/res/Langs/nul.CS.lngu", QByteArray("[constants]\nk=a\0b\n", 18));
     QFile big(fixture.writeFile("CS/res/Langs/big.CS.lng"));
     if (big.open(QIODevice::ReadWrite))
         big.resize(LanguageFile::MaxFileSize + 1);

@@ -70,6 +70,7 @@ const TExpected BrokenFindings[] = {
     // Language files.
     {"lang-not-found", "DE/res/Langs/", 0, 0, "Language not found"},
     {"lang-file-unreadable", "CS/res/Langs/big.CS.lng", 0, 0, "larger than"},
+    {"lang-file-unreadable", "CS/res/Langs/nul.CS.lngu", 0, 0, "line 2: the file holds a NUL character"},
     {"lang-missing-constant", "CS/res/Langs/main.CS.lng", 0, 0, "STR_SCREEN, which EN sets"},
     {"lang-missing-text", "EN/res/Langs/main.EN.lng", 0, 0, "TFRMBKVIEW.IMGABOUT.HINT, which CS sets"},
 };

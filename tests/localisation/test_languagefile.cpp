@@ -34,6 +34,12 @@ std::optional<QString> lookUp(const LanguageFile::TContent& content, const QStri
     return value;
 }
 
+// The bytes of a literal, zero bytes included.
+template <qsizetype N> QByteArray bytes(const char (&literal)[N])
+{
+    return QByteArray(literal, N - 1);
+}
+
 QStringList keys(const QList<LanguageFile::TEntry>& entries)
 {
     QStringList list;
@@ -57,6 +63,8 @@ private slots:
     void expandEscapes();
     void encodings_data();
     void encodings();
+    void nulCharacters_data();
+    void nulCharacters();
     void findLanguageFiles_data();
     void findLanguageFiles();
     void filterByFileNames_data();
@@ -190,6 +198,41 @@ void TestLanguageFile::encodings_data()
     // š = 0x9A, č = 0xE8, ž = 0x9E in windows-1250; Latin-1 would give control characters and "è".
     QTest::newRow("windows-1250 without mark") << QByteArray("[constants]\r\nk=\x9a\xe8\x9e\r\n") << u"ščž"_s;
     QTest::newRow("plain ASCII") << QByteArray("[constants]\nk=abc\n") << u"abc"_s;
+    // Letters beyond Latin-1 have no zero byte in UTF-16; the Latin ones of the syntax still tell it.
+    QTest::newRow("UTF-16 LE without mark, mostly Czech")
+        << encoded(u"[constants]\r\nk=čšžřďťňěůáíé\r\n"_s, QStringConverter::Utf16LE).sliced(2) << u"čšžřďťňěůáíé"_s;
+}
+
+void TestLanguageFile::nulCharacters_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line"); // of the NUL, from 1
+
+    const QByteArray text = bytes("[constants]\r\nk=Text\r\nj=\xc5\xa1\x00x\r\nl=more\r\n"); // "š", NUL on line 3
+    // One stray zero byte in UTF-8 text, on an even or an odd position: read as UTF-16 it was garbage.
+    QTest::newRow("UTF-8, even position") << text << 3;
+    QTest::newRow("UTF-8, odd position") << QByteArray("x") + text << 3;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + text << 3;
+    QTest::newRow("LF and CR line ends") << bytes("[constants]\nk=1\rj=2\n\x00") << 4;
+    QTest::newRow("several zero bytes, not in pairs") << bytes("[constants]\n\x00\x00k=1\x00\n\x00\x00\x00\x00") << 2;
+    QTest::newRow("UTF-16 with mark holding U+0000")
+        << encoded(u"[constants]\r\nk=a\r\nj=b"_s + QChar(0) + u"\r\n"_s, QStringConverter::Utf16LE) << 3;
+}
+
+void TestLanguageFile::nulCharacters()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    TFixtureBuilder fixture;
+    QVERIFY(fixture.isValid());
+    const QString path = fixture.writeFile(u"Langs/main.EN.lng"_s, bytes);
+
+    LanguageFile::TContent content;
+    QString error;
+    QVERIFY(!LanguageFile::ReadFile(path, content, error));
+    QVERIFY2(error.startsWith(u"\"%1\", line %2: "_s.arg(path).arg(line)) && error.contains(u"NUL"_s),
+             qPrintable(error));
+    QVERIFY(content.constants.isEmpty());
 }
 
 void TestLanguageFile::encodings()

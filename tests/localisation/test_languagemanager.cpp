@@ -88,24 +88,33 @@ private:
     QStringList m_items{u"A4"_s, u"Letter"_s};
 };
 
+// Properties of every kind: the colour and the texts a language file may set, and others it may not.
 class TProbe final : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(uint BorderColor MEMBER m_borderColor)
+    Q_PROPERTY(QString DamagedText MEMBER m_damagedText)
+    Q_PROPERTY(QString Caption READ Caption)
     Q_PROPERTY(int Count MEMBER m_count)
     Q_PROPERTY(bool Flag MEMBER m_flag)
     Q_PROPERTY(double Ratio MEMBER m_ratio)
     Q_PROPERTY(TMode Mode MEMBER m_mode)
+    Q_PROPERTY(QString Style MEMBER m_style)
 
 public:
     enum TMode { First, Second, Third };
     Q_ENUM(TMode)
     explicit TProbe(QObject* parent) : QObject(parent) {}
+    QString Caption() const { return u"fixed"_s; }
 
 private:
+    uint m_borderColor = 0;
+    QString m_damagedText;
     int m_count = 0;
     bool m_flag = false;
     double m_ratio = 0;
     TMode m_mode = First;
+    QString m_style;
 };
 
 // The root window of the translations; its class name is the section name.
@@ -125,6 +134,16 @@ public:
         // Nested below the group box: the components of a window are found at any depth.
         named(new TRadioGroup(gbFF), u"rgPaper"_s);
         named(new QAction(u"Find"_s, this), u"acSearch"_s);
+        auto* acExport = new QAction(u"Export"_s, this);
+        named(acExport, u"acExport"_s);
+        acExport->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12));
+        auto* acPrint = new QAction(u"Print"_s, this);
+        named(acPrint, u"acPrint"_s);
+        acPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+        // Like the preview's Close: two keys, one of them a key the window answers itself.
+        auto* acClose = new QAction(u"Close"_s, this);
+        named(acClose, u"acClose"_s);
+        acClose->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Space)});
         named(new QPlainTextEdit(this), u"mLic"_s);
         named(new TListView(this), u"vstList"_s);
         named(new TProbe(this), u"probe"_s);
@@ -173,6 +192,7 @@ class TestLanguageManager final : public QObject
 private slots:
     void loadMergesBaseAndUpdateFiles();
     void repeatedKeysLastDefinitionWins();
+    void updateFilesInAnyOrder();
     void searchFolders_data();
     void searchFolders();
     void fileNameMasks();
@@ -253,6 +273,33 @@ void TestLanguageManager::repeatedKeysLastDefinitionWins()
     QCOMPARE(manager.GetConstant(u"TfrmBKView.lbStatus.Caption"_s, {}), u"two"_s);
     QCOMPARE(manager.Constants().size(), 1);
     QCOMPARE(manager.GetConstant(u"k"_s, {}), u"2"_s);
+}
+
+void TestLanguageManager::updateFilesInAnyOrder()
+{
+    // An update file's keys in descending order, repeated, among keys of the base file: the one-pass merge
+    // keeps the outcome of putting them in one by one (the last of repeated keys counts, every other key
+    // of the base file stays), and so does the look-up of message originals.
+    TFixtureBuilder fixture;
+    QVERIFY(fixture.isValid());
+    writeLanguageFile(fixture, u"Langs/main.EN.lng"_s,
+                      u"[TfrmBKView]\nb.Caption=base b\nd.Caption=base d\nf.Caption=base f\n"
+                      "[messages]\nOne\nbase one\nTwo\nbase two\none\nsecond one\n"_s);
+    writeLanguageFile(fixture, u"Langs/fix.EN.lngu"_s,
+                      u"[TfrmBKView]\ng.Caption=g\nd.Caption=update d\nc.Caption=c1\nC.CAPTION=c2\na.Caption=a\n"
+                      "[messages]\nTWO\nupdate two\nThree\nthree\nthree\nthree again\nONE\nupdate one\n"_s);
+    TLanguageManager manager(fixture.programDir());
+    manager.SetLanguageCode(u"EN"_s);
+    QCOMPARE(manager.LastError(), QString());
+
+    QStringList table;
+    for (const LanguageFile::TEntry& entry : manager.Properties())
+        table.append(entry.key.sliced(11) + u'=' + entry.value);
+    QCOMPARE(table, (QStringList{u"A.CAPTION=a"_s, u"B.CAPTION=base b"_s, u"C.CAPTION=c2"_s, u"D.CAPTION=update d"_s,
+                                 u"F.CAPTION=base f"_s, u"G.CAPTION=g"_s}));
+    QCOMPARE(manager.MessageOriginals(), (QStringList{u"One"_s, u"Two"_s, u"one"_s, u"Three"_s}));
+    QCOMPARE(manager.MessageTranslations(),
+             (QStringList{u"update one"_s, u"update two"_s, u"second one"_s, u"three again"_s}));
 }
 
 void TestLanguageManager::searchFolders_data()
@@ -391,23 +438,52 @@ void TestLanguageManager::translate_data()
                               << u"Type"_s;
     QTest::newRow("Lines as a string list")
         << u"mLic.Lines.Text=one\\ntwo"_s << false << ok << u"mLic"_s << u"plainText"_s << u"one\ntwo"_s;
-    QTest::newRow("own property in any case")
-        << u"lbStatus.WORDWRAP=True"_s << false << ok << u"lbStatus"_s << u"wordWrap"_s << u"true"_s;
-    QTest::newRow("flags in brackets") << u"lbStatus.Alignment=[alignright, AlignVCenter]"_s << false << ok
-                                       << u"lbStatus"_s << u"alignment"_s << u"130"_s;
-    QTest::newRow("enum by name") << u"probe.Mode=SECOND"_s << false << ok << u"probe"_s << u"Mode"_s << u"1"_s;
-    QTest::newRow("integer") << u"probe.Count=42"_s << false << ok << u"probe"_s << u"Count"_s << u"42"_s;
-    QTest::newRow("floating point") << u"probe.Ratio=0.25"_s << false << ok << u"probe"_s << u"Ratio"_s << u"0.25"_s;
-    QTest::newRow("not an integer") << u"probe.Count=abc"_s << false << u"'abc' is not a valid integer value"_s
-                                    << u"probe"_s << u"Count"_s << u"0"_s;
-    QTest::newRow("not a Boolean") << u"probe.Flag=yes"_s << false << u"'yes' is not a valid boolean value"_s
-                                   << u"probe"_s << u"Flag"_s << u"false"_s;
-    QTest::newRow("not an element") << u"probe.Mode=Fourth"_s << false
-                                    << u"'Fourth' is not a valid TProbe::TMode value"_s << u"probe"_s << u"Mode"_s
+    QTest::newRow("colour") << u"probe.BorderColor=42"_s << false << ok << u"probe"_s << u"BorderColor"_s << u"42"_s;
+    QTest::newRow("colour not a number") << u"probe.BorderColor=abc"_s << false
+                                         << u"'abc' is not a valid integer value"_s << u"probe"_s << u"BorderColor"_s
+                                         << u"0"_s;
+    QTest::newRow("a text named ...Text")
+        << u"probe.DamagedText=Damaged"_s << false << ok << u"probe"_s << u"DamagedText"_s << u"Damaged"_s;
+    QTest::newRow("AccessibleName") << u"lbStatus.AccessibleName=Status"_s << false << ok << u"lbStatus"_s
+                                    << u"accessibleName"_s << u"Status"_s;
+    QTest::newRow("read-only property") << u"probe.Caption=x"_s << false
+                                        << u"Property \"CAPTION\" of TProbe is read-only"_s << u"probe"_s
+                                        << u"Caption"_s << u"fixed"_s;
+    // A language file translates: whatever would hide, disable, restyle or resize a control is refused as if
+    // it did not exist, and the control stays as it was.
+    QTest::newRow("Visible") << u"self.Visible=False"_s << false
+                             << u"Property \"VISIBLE\" does not exist in TfrmBKView"_s << u"self"_s << u"visible"_s
+                             << u"true"_s;
+    QTest::newRow("Enabled") << u"self.Enabled=False"_s << false
+                             << u"Property \"ENABLED\" does not exist in TfrmBKView"_s << u"self"_s << u"enabled"_s
+                             << u"true"_s;
+    QTest::newRow("WindowOpacity") << u"self.WindowOpacity=0"_s << false
+                                   << u"Property \"WINDOWOPACITY\" does not exist in TfrmBKView"_s << u"self"_s
+                                   << u"windowOpacity"_s << u"1"_s;
+    QTest::newRow("StyleSheet") << u"self.StyleSheet=* { color: transparent }"_s << false
+                                << u"Property \"STYLESHEET\" does not exist in TfrmBKView"_s << u"self"_s
+                                << u"styleSheet"_s << u""_s;
+    QTest::newRow("MinimumWidth") << u"self.MinimumWidth=100000"_s << false
+                                  << u"Property \"MINIMUMWIDTH\" does not exist in TfrmBKView"_s << u"self"_s
+                                  << u"minimumWidth"_s << u"0"_s;
+    QTest::newRow("MinimumHeight of a label")
+        << u"lbStatus.MinimumHeight=100000"_s << false << u"Property \"MINIMUMHEIGHT\" does not exist in QLabel"_s
+        << u"lbStatus"_s << u"minimumHeight"_s << u"0"_s;
+    QTest::newRow("WordWrap") << u"lbStatus.WORDWRAP=True"_s << false
+                              << u"Property \"WORDWRAP\" does not exist in QLabel"_s << u"lbStatus"_s << u"wordWrap"_s
+                              << u"false"_s;
+    QTest::newRow("integer") << u"probe.Count=42"_s << false << u"Property \"COUNT\" does not exist in TProbe"_s
+                             << u"probe"_s << u"Count"_s << u"0"_s;
+    QTest::newRow("Boolean") << u"probe.Flag=true"_s << false << u"Property \"FLAG\" does not exist in TProbe"_s
+                             << u"probe"_s << u"Flag"_s << u"false"_s;
+    QTest::newRow("floating point") << u"probe.Ratio=0.25"_s << false
+                                    << u"Property \"RATIO\" does not exist in TProbe"_s << u"probe"_s << u"Ratio"_s
                                     << u"0"_s;
-    QTest::newRow("read-only property") << u"lbStatus.Width=5"_s << false
-                                        << u"Property \"WIDTH\" of QLabel is read-only"_s << u"lbStatus"_s << u"text"_s
-                                        << u"Old"_s;
+    QTest::newRow("enumeration") << u"probe.Mode=SECOND"_s << false << u"Property \"MODE\" does not exist in TProbe"_s
+                                 << u"probe"_s << u"Mode"_s << u"0"_s;
+    QTest::newRow("a text not named as one")
+        << u"probe.Style=x"_s << false << u"Property \"STYLE\" does not exist in TProbe"_s << u"probe"_s << u"Style"_s
+        << u""_s;
     QTest::newRow("unknown component: nothing, no report")
         << u"lbNothing.Caption=x"_s << false << ok << u"lbStatus"_s << u"text"_s << u"Old"_s;
     QTest::newRow("bare property name: nothing")
@@ -465,9 +541,48 @@ void TestLanguageManager::translate_data()
         << u"rgPaper.Items.DelimitedText=a,,b,"_s << false << ok << u"rgPaper"_s << u"Items"_s << u"a||b|"_s;
     QTest::newRow("other string list form: nothing, no report")
         << u"rgPaper.Items.Foo=x"_s << false << ok << u"rgPaper"_s << u"Items"_s << u"A4|Letter"_s;
-    QTest::newRow("read-only string list")
-        << u"rgPaper.Fixed.Text=y"_s << false << u"Property \"FIXED\" of TRadioGroup is read-only"_s << u"rgPaper"_s
+    QTest::newRow("string list no file may set")
+        << u"rgPaper.Fixed.Text=y"_s << false << u"Property \"FIXED\" does not exist in TRadioGroup"_s << u"rgPaper"_s
         << u"Fixed"_s << u"x"_s;
+
+    // Each item of a list becomes a control: a list longer than any control shows is refused whole.
+    const auto items = [](qsizetype count, const QString& separator) {
+        QStringList list;
+        for (qsizetype i = 0; i < count; ++i)
+            list.append(u"p%1"_s.arg(i));
+        return list.join(separator);
+    };
+    const QString tooLong = u"Property \"ITEMS\" of TRadioGroup takes at most 100 items from a language file"_s;
+    QTest::newRow("100 items") << u"rgPaper.Items.CommaText="_s + items(100, u","_s) << false << ok << u"rgPaper"_s
+                               << u"Items"_s << items(100, u"|"_s);
+    QTest::newRow("101 items") << u"rgPaper.Items.CommaText="_s + items(101, u","_s) << false << tooLong << u"rgPaper"_s
+                               << u"Items"_s << u"A4|Letter"_s;
+    QTest::newRow("1,000,000 items") << u"rgPaper.Items.DelimitedText="_s + items(1'000'000, u" "_s) << false << tooLong
+                                     << u"rgPaper"_s << u"Items"_s << u"A4|Letter"_s;
+    QTest::newRow("101 lines") << u"rgPaper.Items.Text="_s + items(101, u"\\n"_s) << false << tooLong << u"rgPaper"_s
+                               << u"Items"_s << u"A4|Letter"_s;
+    QTest::newRow("a text seen as lines has no limit") << u"mLic.Lines.Text="_s + items(101, u"\\n"_s) << false << ok
+                                                       << u"mLic"_s << u"plainText"_s << items(101, u"\n"_s);
+
+    // A shortcut that would take a key from another command, or from the window, is refused and reported.
+    QTest::newRow("shortcut free") << u"acExport.ShortCut=16455"_s << false << ok << u"acExport"_s << u"shortcut"_s
+                                   << u"Ctrl+G"_s;
+    QTest::newRow("no shortcut") << u"acExport.ShortCut=0"_s << false << ok << u"acExport"_s << u"shortcut"_s << u""_s;
+    QTest::newRow("Space, the preview's key")
+        << u"acExport.ShortCut=32"_s << false << u"Shortcut \"Space\" of acExport: the window itself answers that key"_s
+        << u"acExport"_s << u"shortcut"_s << u"Ctrl+Shift+F12"_s;
+    QTest::newRow("Escape") << u"acExport.ShortCut=27"_s << false
+                            << u"Shortcut \"Esc\" of acExport: the window itself answers that key"_s << u"acExport"_s
+                            << u"shortcut"_s << u"Ctrl+Shift+F12"_s;
+    QTest::newRow("another command's key") << u"acExport.ShortCut=16464"_s << false
+                                           << u"Shortcut \"Ctrl+P\" of acExport is already the shortcut of acPrint"_s
+                                           << u"acExport"_s << u"shortcut"_s << u"Ctrl+Shift+F12"_s;
+    QTest::newRow("another command's key as text")
+        << u"acSearch.ShortCut=Ctrl+Shift+F12"_s << true
+        << u"Shortcut \"Ctrl+Shift+F12\" of acSearch is already the shortcut of acExport"_s << u"acSearch"_s
+        << u"shortcut"_s << u""_s;
+    QTest::newRow("one of its own keys") << u"acClose.ShortCut=27"_s << false << ok << u"acClose"_s << u"shortcut"_s
+                                         << u"Esc"_s;
 }
 
 void TestLanguageManager::translate()
@@ -488,6 +603,7 @@ void TestLanguageManager::translate()
     QCOMPARE(manager.LastError(), QString());
 
     TfrmBKView window;
+    window.show(); // so that a file that hid it would show
     const QString key = u"TFRMBKVIEW."_s + line.left(line.indexOf(u'=')).toUpper();
     QCOMPARE(manager.Translate(&window), error.isEmpty());
     QCOMPARE(manager.LastError(),

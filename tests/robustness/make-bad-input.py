@@ -185,6 +185,50 @@ def lang_dots(out, source, count):
     write(out, b"\xef\xbb\xbf" + text.encode("utf-8"))
 
 
+def lang_update_keys(out, count, order):
+    """An update file of COUNT unknown captions of [TfrmBKView] in ORDER: sorted, descending or random."""
+    numbers = list(range(int(count)))
+    if order == "descending":
+        numbers.reverse()
+    elif order == "random":
+        random.Random(20).shuffle(numbers)
+    lines = ["lb%06d.Caption=Text %d" % (n, n) for n in numbers]
+    write(out, ("[TfrmBKView]\r\n" + "\r\n".join(lines) + "\r\n").encode("ascii"))
+
+
+def lang_update_messages(out, count):
+    """An update file of COUNT message pairs."""
+    lines = []
+    for n in range(int(count)):
+        lines += ["Original text %d" % n, "Translated text %d" % n]
+    write(out, ("[messages]\r\n" + "\r\n".join(lines) + "\r\n").encode("ascii"))
+
+
+def lang_items(out, count):
+    """An update file whose paper-size list rgPaper.Items.CommaText holds COUNT items."""
+    items = ",".join("P%d" % n for n in range(int(count)))
+    write(out, ("[TfrmBKView]\r\nrgPaper.Items.CommaText=" + items + "\r\n").encode("ascii"))
+
+
+def lang_entries(out, source, *entries):
+    """The language file with ENTRIES added at the top of its [TfrmBKView] section."""
+    text = language_text(source)
+    marker = "[TfrmBKView]"
+    assert marker in text
+    text = text.replace(marker, marker + "\r\n" + "\r\n".join(entries), 1)
+    write(out, b"\xef\xbb\xbf" + text.encode("utf-8"))
+
+
+def lang_nul(out, source, key):
+    """The language file in UTF-8 without mark, with one NUL byte in the middle of the value of KEY."""
+    data = read(source)
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    start = data.index(b"\n" + key.encode("ascii") + b"=") + 1
+    at = start + len(key) + 1 + 3
+    write(out, data[:at] + b"\x00" + data[at:])
+
+
 def ini_garbage_inside(out, source, size="1024", seed="2"):
     """The settings file with random bytes between the settings and the first favourites section."""
     data = read(source)
@@ -291,6 +335,11 @@ KINDS = {
     "lang-utf16be": lang_utf16be,
     "lang-utf16be-unmarked": lang_utf16be_unmarked,
     "lang-surrogates": lang_surrogates,
+    "lang-update-keys": lang_update_keys,
+    "lang-update-messages": lang_update_messages,
+    "lang-items": lang_items,
+    "lang-entries": lang_entries,
+    "lang-nul": lang_nul,
     "lang-sections": lang_sections,
     "lang-dots": lang_dots,
     "ini-garbage-inside": ini_garbage_inside,

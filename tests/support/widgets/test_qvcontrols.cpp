@@ -582,7 +582,7 @@ void TestQvControls::enterAndEscapeAreSwallowed()
 
 void TestQvControls::propertiesSetByName()
 {
-    // The language files reach every property by name and give colours as decimal numbers.
+    // The language files reach the texts and colours by name and give colours as decimal numbers.
     const auto set = [](QObject* object, QStringView name, const QString& text) {
         QString error;
         const bool ok = PropertyAdapter::SetPropertyFromText(object, name, text, error);
@@ -596,8 +596,10 @@ void TestQvControls::propertiesSetByName()
     QCOMPARE(combo.borderColor(), TColor(0x0000FF));
     QVERIFY(set(&combo, u"FocusedColor", QString::number(clBtnFace)));
     QCOMPARE(combo.focusedColor(), clBtnFace);
-    QVERIFY(set(&combo, u"ButtonWidth", u"20"_s));
-    QCOMPARE(combo.buttonWidth(), 20);
+    // A size is no text: language files may not set it.
+    const int buttonWidth = combo.buttonWidth();
+    QVERIFY(!set(&combo, u"ButtonWidth", u"20"_s));
+    QCOMPARE(combo.buttonWidth(), buttonWidth);
     QVERIFY(set(&combo, u"TextHint", u"Kind"_s));
     QCOMPARE(combo.lineEdit()->placeholderText(), u"Kind"_s);
 
