@@ -489,7 +489,10 @@ void TPreviewWindow::updateControls()
     m_acZoomOut->setEnabled(sized && shown > MinZoom * 1.005);
     m_acFitWindow->setChecked(m_mode == TFitMode::Window);
     m_acFitWidth->setChecked(m_mode == TFitMode::Width);
-    m_lbZoom->setText(sized ? QString::number(qRound(shown * 100)) + QStringLiteral(" %") : QString());
+    // A page kilometres long is shown at a small fraction of a percent, which is not 0 %.
+    const QString percent =
+        shown * 100 >= 0.995 ? QString::number(qRound(shown * 100)) : QString::number(shown * 100, 'g', 1);
+    m_lbZoom->setText(sized ? percent + QStringLiteral(" %") : QString());
 }
 
 void TPreviewWindow::closeEvent(QCloseEvent* event)

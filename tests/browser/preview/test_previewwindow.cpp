@@ -244,6 +244,7 @@ void TestPreviewWindow::hugePageStaysShownWhenZoomed()
     // Shown as large as a page is shown, and no larger: zooming in stops there.
     QCOMPARE(m_preview->pageSize(), QSize(100000, 100000));
     QVERIFY(!find<QAction>("acPreviewZoomIn")->isEnabled());
+    QCOMPARE(find<QLabel>("lbPreviewZoom")->text(), u"0.008 %"_s);
     QTRY_VERIFY(!m_preview->isRendering());
     QTRY_VERIFY(!m_preview->pageImage().isNull());
     QCOMPARE(m_preview->pageImage().deviceIndependentSize().toSize(), m_preview->pageSize());
