@@ -425,7 +425,7 @@ void TestPreviewPages::longDocumentAnyPage()
     for (const int page : {99'999, 50'000, 1}) {
         answers.clear();
         renderer.requestPage(page, fitWindow(QSize(400, 400)));
-        QTRY_COMPARE_WITH_TIMEOUT(answers.count(), 1, 20000);
+        QTRY_COMPARE(answers.count(), 1);
         const auto drawn = answers.first().first().value<TRenderedPage>();
         QCOMPARE(drawn.problem, TPageProblem::None);
         QCOMPARE(drawn.page, page);
