@@ -66,10 +66,21 @@ pages_print() {
     [[ -n $preview ]] && xdotool windowactivate --sync "$preview" 2>/dev/null
     xdotool key ctrl+p
     for _ in $(seq 40); do
+        # Not grep -q: under pipefail its early end would fail the pipe.
+        # shellcheck disable=SC2143
         [[ -n $(dialogs_of "$APP_PID" "$1" | grep -vx "$preview") ]] && return 0
         sleep 0.25
     done
     return 1
+}
+
+# Closes the dialogs of the window $1 but the preview (the print dialog).
+pages_close_dialogs() {
+    local window preview
+    preview=$(pages_preview_window)
+    for window in $(dialogs_of "$APP_PID" "$1"); do
+        [[ $window == "$preview" ]] || close_windows "$window"
+    done
 }
 
 # A picture no template may show: red, outside the catalogue.
@@ -107,7 +118,7 @@ look_svg_image_outside() {
     shoot svg_image_outside-preview
     if pages_print "$1"; then
         shoot svg_image_outside-print-dialog
-        close_windows $(dialogs_of "$APP_PID" "$1" | grep -vx "$(pages_preview_window)")
+        pages_close_dialogs "$1"
     else
         NOTES+=("no print dialog within 10 s of Ctrl+P")
     fi
@@ -123,7 +134,7 @@ look_svg_image_fifo() {
     shoot svg_image_fifo-preview
     if pages_print "$1"; then
         shoot svg_image_fifo-print-dialog
-        close_windows $(dialogs_of "$APP_PID" "$1" | grep -vx "$(pages_preview_window)")
+        pages_close_dialogs "$1"
     else
         NOTES+=("no print dialog within 10 s of Ctrl+P: the window's thread is blocked")
         shoot svg_image_fifo-blocked
@@ -160,6 +171,7 @@ apply_pdf_huge_page_print() {
     pages_pdf "$1/$PAGES_BASE.pdf" 1 14400 14400
     mkdir -p "$1/home"
     # The print dialog proposes a file in the home folder: the case's own.
+    # shellcheck disable=SC2034 # the common run starts the program through it
     WRAPPER=(env HOME="$1/home")
 }
 look_pdf_huge_page_print() {
