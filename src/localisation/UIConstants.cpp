@@ -27,6 +27,8 @@ QString str_screen = QStringLiteral("Screen");
 QString str_stats = QStringLiteral("%s\n\nVersion:\t\t%s\nReleased:\t%s\n\nTotal templates:\t%d\nPatterns:\t\t%d\n"
                                    "Styles:\t\t%d\nThemes:\t\t%d");
 QString str_tmpl_id = QStringLiteral("Template ID:");
+QString msg_print_progress = QStringLiteral("Printing page %d of %d ...");
+QString msg_print_cancelled = QStringLiteral("Printing was cancelled.");
 
 void LoadUIConstants(const TLanguageManager* manager)
 {
@@ -56,6 +58,8 @@ void LoadUIConstants(const TLanguageManager* manager)
     read(u"str_screen", str_screen);
     read(u"str_stats", str_stats);
     read(u"str_tmpl_id", str_tmpl_id);
+    read(u"msg_print_progress", msg_print_progress);
+    read(u"msg_print_cancelled", msg_print_cancelled);
 }
 
 } // namespace UIConstants

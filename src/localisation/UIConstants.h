@@ -35,6 +35,9 @@ extern QString pi_app_version;
 extern QString str_screen;
 extern QString str_stats; // escapes (\n, \t) already converted
 extern QString str_tmpl_id;
+// Printing: the progress (%d: the page being printed, %d: the pages in all) and the end of a cancelled print.
+extern QString msg_print_progress;
+extern QString msg_print_cancelled;
 
 // Re-reads every constant from the language manager, each falling back to its current value, so a constant
 // the new language lacks keeps the previous language's text. Without a manager every value stays as it is.

@@ -3,31 +3,66 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QMutex>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <limits>
 
 using namespace PreviewPages;
 
-TPageRenderer::TPageRenderer(QObject* parent) : QObject(parent), m_cache(CacheKilobytes)
+struct TPageRenderer::TLink
 {
-    // Qt's PDF engine draws one page at a time whatever the threads; a second thread lets an SVG page or a
-    // picture be drawn beside it, and more would only queue.
-    m_pool.setMaxThreadCount(2);
+    QMutex mutex;
+    TPageRenderer* owner = nullptr;         // null once the renderer is gone
+    std::atomic<quint64> latest{0};         // the serial of the newest request
+    std::atomic<quint64> liveGeneration{0}; // the renderer's generation, for the pages drawn ahead
+};
+
+QThreadPool& TPageRenderer::pool()
+{
+    static QThreadPool* const threads = [] {
+        auto* created = new QThreadPool;
+        // Qt's PDF engine draws one page at a time whatever the threads; a second thread lets an SVG page or
+        // a picture be drawn beside it, and more would only queue.
+        created->setMaxThreadCount(2);
+        return created;
+    }();
+    return *threads;
+}
+
+TPageRenderer::TPageRenderer(QObject* parent)
+    : QObject(parent), m_cache(CacheKilobytes), m_link(std::make_shared<TLink>())
+{
+    m_link->owner = this;
 }
 
 TPageRenderer::~TPageRenderer()
 {
-    m_latest.store(std::numeric_limits<quint64>::max());
-    m_liveGeneration.store(std::numeric_limits<quint64>::max());
-    m_pool.clear();
-    m_pool.waitForDone();
+    {
+        const QMutexLocker lock(&m_link->mutex);
+        m_link->owner = nullptr;
+    }
+    m_link->latest.store(std::numeric_limits<quint64>::max());
+    m_link->liveGeneration.store(std::numeric_limits<quint64>::max());
+    releasePdf();
+}
+
+void TPageRenderer::releasePdf()
+{
+    if (!m_pdf)
+        return;
+    // Queued behind the jobs still drawing from it; the last of them to end closes it.
+    (void)QtConcurrent::run(&pool(), [pdf = std::exchange(m_pdf, {})]() mutable { pdf.reset(); });
 }
 
 void TPageRenderer::setSource(const TPreviewSource& source)
 {
     cancel();
-    m_liveGeneration.store(++m_generation);
+    m_link->liveGeneration.store(++m_generation);
+    releasePdf();
+    if (source.kind == TPreviewKind::Pdf)
+        m_pdf = NewOpenPdf();
     m_source = source;
     m_pageCount = -1;
     m_pageSizes.clear();
@@ -60,7 +95,7 @@ bool TPageRenderer::isCached(int page, const TPageLayout& layout) const
 void TPageRenderer::requestPage(int page, const TPageLayout& layout)
 {
     const quint64 serial = ++m_nextSerial;
-    m_latest.store(serial);
+    m_link->latest.store(serial);
     m_pending = serial;
     if (m_source.kind == TPreviewKind::None || m_source.files.isEmpty())
         return;
@@ -94,7 +129,7 @@ void TPageRenderer::cancel()
 {
     m_pending = 0;
     // Jobs still queued see a newer serial and skip their page.
-    m_latest.store(++m_nextSerial);
+    m_link->latest.store(++m_nextSerial);
 }
 
 void TPageRenderer::clearCache()
@@ -105,13 +140,16 @@ void TPageRenderer::clearCache()
 void TPageRenderer::start(const TPageRequest& request, bool ahead)
 {
     const quint64 generation = m_generation;
-    const std::atomic<quint64>* latest = ahead ? &m_liveGeneration : &m_latest;
-    // The destructor waits for the pool, so the job's answer always finds this object; a queued call to
-    // an object deleted meanwhile is discarded by Qt.
-    (void)QtConcurrent::run(&m_pool, [this, request, generation, latest, ahead] {
-        const TRenderedPage page = RenderPage(request, latest);
-        QMetaObject::invokeMethod(
-            this, [this, page, generation, ahead] { delivered(page, generation, ahead); }, Qt::QueuedConnection);
+    // The answer goes to the renderer only while it lives: the link's lock keeps it from being deleted while
+    // the answer is posted, and Qt discards an answer posted to an object deleted before it arrives.
+    (void)QtConcurrent::run(&pool(), [link = m_link, pdf = m_pdf, request, generation, ahead] {
+        const TRenderedPage page = RenderPage(request, ahead ? &link->liveGeneration : &link->latest, pdf.get());
+        const QMutexLocker lock(&link->mutex);
+        if (TPageRenderer* owner = link->owner) {
+            QMetaObject::invokeMethod(
+                owner, [owner, page, generation, ahead] { owner->delivered(page, generation, ahead); },
+                Qt::QueuedConnection);
+        }
     });
 }
 

@@ -7,14 +7,19 @@
 #include <QImage>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 
 #include <atomic>
+#include <memory>
+
+class QThreadPool;
 
 // Draws the preview's pages off the window's thread (QtConcurrent on a pool of its own) and keeps the recent
 // ones in a cache bounded by their bytes, keyed by file, the file's modification time and size, page and
 // pixel size. Only the newest request is answered: a page asked for earlier is dropped when it arrives (it
 // still fills the cache), so a quick run through the pages or the list never shows a page already left.
+// A PDF stays open while it is the source. Nothing here ever waits for a page being drawn: a page of a huge
+// document cannot be broken off inside Qt's PDF engine, so a closed preview or a program that ends leaves
+// the drawing to finish (or to be ended with the process) and drops its answer.
 class TPageRenderer final : public QObject
 {
     Q_OBJECT
@@ -25,8 +30,11 @@ public:
     static constexpr int CacheKilobytes = 192 * 1024;
 
     explicit TPageRenderer(QObject* parent = nullptr);
-    // Waits for the pages being drawn.
+    // Returns at once; the pages still being drawn are dropped when done.
     ~TPageRenderer() override;
+
+    // The threads every renderer draws on. It is never deleted, so that no exit waits for them.
+    static QThreadPool& pool();
 
     // A new document (or none); what was asked of the previous one is dropped.
     void setSource(const PreviewPages::TPreviewSource& source);
@@ -71,7 +79,12 @@ private:
         qint64 size = 0;
     };
 
+    // What the drawing jobs share with the renderer, kept alive by the jobs still running after it is gone.
+    struct TLink;
+
     TPageKey keyOf(int page, QSize pixels) const;
+    // Lets a pool thread close the open document: closing a long one takes as long as opening it.
+    void releasePdf();
     // ahead: a page drawn for the cache, skipped only when the document changes, never answered.
     void start(const PreviewPages::TPageRequest& request, bool ahead);
     void delivered(const PreviewPages::TRenderedPage& page, quint64 generation, bool ahead);
@@ -85,7 +98,6 @@ private:
     quint64 m_pending = 0;
     QSet<int> m_prefetching;
     QCache<TPageKey, QImage> m_cache;
-    std::atomic<quint64> m_latest{0};         // the serial of the newest request
-    std::atomic<quint64> m_liveGeneration{0}; // m_generation, for the pages drawn ahead
-    QThreadPool m_pool;
+    std::shared_ptr<TLink> m_link;
+    std::shared_ptr<PreviewPages::TOpenPdf> m_pdf;
 };

@@ -1,10 +1,12 @@
 #include "browser/preview/PreviewPages.h"
 
+#include "browser/preview/TemplateSvg.h"
 #include "catalogue/FileNaming.h"
 #include "localisation/UIConstants.h"
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMutex>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
@@ -15,6 +17,15 @@
 #include <functional>
 
 namespace PreviewPages {
+
+class TOpenPdf
+{
+public:
+    QMutex mutex;
+    std::unique_ptr<QPdfDocument> document;
+    QString file;
+    bool loaded = false;
+};
 
 namespace {
 
@@ -72,26 +83,34 @@ void paintPage(const TPageRequest& request, const std::atomic<quint64>* latest, 
     setPixelRatio(result.image, points, request.layout);
 }
 
-void renderPdf(const TPageRequest& request, const std::atomic<quint64>* latest, TRenderedPage& result)
+void renderPdf(const TPageRequest& request, const std::atomic<quint64>* latest, TOpenPdf& open, TRenderedPage& result)
 {
     const QString file = request.files.value(0);
-    if (!QFileInfo::exists(file))
+    const QFileInfo info(file);
+    if (!info.exists())
         return fail(result, TPageProblem::Missing, file);
-    // One document per call: Qt's PDF engine is one library state guarded by one lock, and a document is
-    // not meant to be shared between threads.
-    QPdfDocument document;
-    if (document.load(file) != QPdfDocument::Error::None || document.pageCount() <= 0)
+    // Qt's PDF engine opens the file itself and would wait for ever on a fifo.
+    if (!info.isFile())
         return fail(result, TPageProblem::Unreadable, file);
+    const QMutexLocker lock(&open.mutex);
+    if (!open.document || open.file != file) {
+        open.document = std::make_unique<QPdfDocument>();
+        open.file = file;
+        open.loaded = open.document->load(file) == QPdfDocument::Error::None && open.document->pageCount() > 0;
+    }
+    if (!open.loaded)
+        return fail(result, TPageProblem::Unreadable, file);
+    QPdfDocument& document = *open.document;
     result.pageCount = document.pageCount();
-    result.pageSizes.reserve(result.pageCount);
-    for (int page = 0; page < result.pageCount; ++page)
-        result.pageSizes.append(document.pagePointSize(page));
+    result.pageSizes.resize(result.pageCount);
     result.page = qBound(0, request.page, result.pageCount - 1);
+    // Measuring a page reads it: only the one drawn is measured, however long the document.
+    const QSizeF points = document.pagePointSize(result.page);
+    result.pageSizes[result.page] = points;
     if (superseded(request, latest)) {
         result.skipped = true;
         return;
     }
-    const QSizeF points = result.pageSizes.at(result.page);
     const QSize pixels = PagePixelSize(points, request.layout);
     if (pixels.isEmpty())
         return fail(result, TPageProblem::Unreadable, file);
@@ -112,11 +131,15 @@ void renderSvg(const TPageRequest& request, const std::atomic<quint64>* latest, 
     result.pageSizes.resize(result.pageCount);
     result.page = qBound(0, request.page, result.pageCount - 1);
     const QString file = request.files.at(result.page);
-    if (!QFileInfo::exists(file))
+    QSvgRenderer renderer;
+    switch (TemplateSvg::Load(renderer, file)) {
+    case TemplateSvg::TLoad::Loaded:
+        break;
+    case TemplateSvg::TLoad::Missing:
         return fail(result, TPageProblem::Missing, file);
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid())
+    case TemplateSvg::TLoad::Unreadable:
         return fail(result, TPageProblem::Unreadable, file);
+    }
     QSizeF size = renderer.defaultSize();
     if (size.isEmpty())
         size = renderer.viewBoxF().size();
@@ -133,8 +156,11 @@ void renderThumbnail(const TPageRequest& request, const std::atomic<quint64>* la
     result.pageCount = int(request.files.size());
     result.pageSizes.resize(result.pageCount);
     result.page = qBound(0, request.page, result.pageCount - 1);
+    const QString file = request.files.at(result.page);
+    if (!QFileInfo(file).isFile())
+        return;
     // Named for its format, so that Qt does not ask every image plugin about the file first.
-    QImageReader reader(request.files.at(result.page), "gif");
+    QImageReader reader(file, "gif");
     const QImage picture = reader.read();
     if (picture.isNull())
         return;
@@ -144,6 +170,11 @@ void renderThumbnail(const TPageRequest& request, const std::atomic<quint64>* la
 }
 
 } // namespace
+
+std::shared_ptr<TOpenPdf> NewOpenPdf()
+{
+    return std::make_shared<TOpenPdf>();
+}
 
 TPreviewSource SourceForChoice(const TemplateCommands::TTemplateChoice& choice)
 {
@@ -189,10 +220,12 @@ qreal PageScale(QSizeF pointSize, const TPageLayout& layout)
         return 0;
     const qreal roomWidth = layout.viewport.width() - 2 * PageMargin;
     const qreal roomHeight = layout.viewport.height() - 2 * PageMargin;
+    const qreal longSide = qMax(pointSize.width(), pointSize.height());
     qreal scale = 0;
     switch (layout.mode) {
     case TFitMode::Zoom:
-        return qBound(MinZoom, layout.zoom, MaxZoom) * PixelsPerPoint;
+        scale = qBound(MinZoom, layout.zoom, MaxZoom) * PixelsPerPoint;
+        break;
     case TFitMode::Width:
         scale = roomWidth / pointSize.width();
         // A page taller than the window brings a scroll bar, which takes its share of the width.
@@ -204,7 +237,7 @@ qreal PageScale(QSizeF pointSize, const TPageLayout& layout)
         break;
     }
     // A window smaller than its margins still shows a dot of a page rather than nothing.
-    return qMax(scale, 1.0 / qMax(pointSize.width(), pointSize.height()));
+    return qBound(1.0 / longSide, scale, MaxPageSide / longSide);
 }
 
 qreal ZoomOfScale(qreal scale)
@@ -253,7 +286,7 @@ qreal NextZoom(qreal current, int direction)
     return MinZoom;
 }
 
-TRenderedPage RenderPage(const TPageRequest& request, const std::atomic<quint64>* latest)
+TRenderedPage RenderPage(const TPageRequest& request, const std::atomic<quint64>* latest, TOpenPdf* pdf)
 {
     TRenderedPage result;
     result.serial = request.serial;
@@ -265,9 +298,11 @@ TRenderedPage RenderPage(const TPageRequest& request, const std::atomic<quint64>
     if (request.files.isEmpty())
         return result;
     switch (request.kind) {
-    case TPreviewKind::Pdf:
-        renderPdf(request, latest, result);
+    case TPreviewKind::Pdf: {
+        TOpenPdf own;
+        renderPdf(request, latest, pdf ? *pdf : own, result);
         break;
+    }
     case TPreviewKind::Svg:
         renderSvg(request, latest, result);
         break;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 
 // The pages of the chosen template variant as the preview shows them, without any window: which files a
 // choice draws from, how large a page is shown for a fit or a zoom, and the drawing of one page into an
@@ -58,6 +59,11 @@ inline constexpr qreal MaxZoom = 4.0;
 // would take gigabytes. Beyond it the page keeps its size on screen and loses sharpness.
 inline constexpr qint64 MaxPagePixels = 24'000'000;
 
+// A page is shown at most this many logical pixels wide or high: a page a few kilometres across (a MediaBox
+// of 1e9 points) zoomed to 400 % would exceed what a widget, a scroll bar or an int can hold. Such a page is
+// shown at the largest scale that keeps it within this size, and zooming in stops there.
+inline constexpr qreal MaxPageSide = 100'000;
+
 // Logical pixels per point of a page of pointSize in layout.
 qreal PageScale(QSizeF pointSize, const TPageLayout& layout);
 // The zoom factor a scale stands for (1 = natural size).
@@ -92,10 +98,19 @@ struct TRenderedPage
     bool skipped = false; // a newer request had replaced this one before it was drawn
 };
 
-// Reads the document of the request and draws its page. Each call opens its own document, so calls may run
-// on several threads at once. latest, when given, holds the serial of the newest request: an older request
-// is skipped instead of drawn. A thumbnail picture that cannot be read gives a page without image and no
-// problem: the template file itself may be fine.
-TRenderedPage RenderPage(const TPageRequest& request, const std::atomic<quint64>* latest = nullptr);
+// A PDF document kept open between the pages drawn from it: Qt reads a document's whole page list when it
+// opens it, which for a long document takes longer than drawing any page. Calls that share one take turns;
+// it may be used and released on any thread.
+class TOpenPdf;
+std::shared_ptr<TOpenPdf> NewOpenPdf();
+
+// Reads the document of the request and draws its page; calls may run on several threads at once. Only
+// regular files are opened (a fifo would never answer), and of a PDF only the page drawn is measured.
+// latest, when given, holds the serial of the newest request: an older request is skipped instead of drawn.
+// pdf, when given, keeps the PDF open for the next call; without it each call opens its own. A thumbnail
+// picture that cannot be read gives a page without image and no problem: the template file itself may be
+// fine.
+TRenderedPage RenderPage(const TPageRequest& request, const std::atomic<quint64>* latest = nullptr,
+                         TOpenPdf* pdf = nullptr);
 
 } // namespace PreviewPages

@@ -479,11 +479,20 @@ void TPreviewWindow::updateControls()
     m_acLast->setEnabled(m_acNext->isEnabled());
     const bool sized = count > 0 && !m_renderer->pageSize(m_page).isEmpty();
     const qreal shown = zoom();
-    m_acZoomIn->setEnabled(sized && shown < MaxZoom * 0.995);
+    // A page shown as large as it can be (MaxPageSide) zooms in no further.
+    TPageLayout larger = currentLayout();
+    larger.mode = TFitMode::Zoom;
+    larger.zoom = NextZoom(shown, 1);
+    const QSizeF points = m_renderer->pageSize(m_page);
+    m_acZoomIn->setEnabled(sized && shown < MaxZoom * 0.995 &&
+                           PageScale(points, larger) > PageScale(points, currentLayout()) * 1.005);
     m_acZoomOut->setEnabled(sized && shown > MinZoom * 1.005);
     m_acFitWindow->setChecked(m_mode == TFitMode::Window);
     m_acFitWidth->setChecked(m_mode == TFitMode::Width);
-    m_lbZoom->setText(sized ? QString::number(qRound(shown * 100)) + QStringLiteral(" %") : QString());
+    // A page kilometres long is shown at a small fraction of a percent, which is not 0 %.
+    const QString percent =
+        shown * 100 >= 0.995 ? QString::number(qRound(shown * 100)) : QString::number(shown * 100, 'g', 1);
+    m_lbZoom->setText(sized ? percent + QStringLiteral(" %") : QString());
 }
 
 void TPreviewWindow::closeEvent(QCloseEvent* event)

@@ -1,7 +1,9 @@
 #include "browser/print/TemplatePrinting.h"
 
+#include "browser/preview/TemplateSvg.h"
 #include "catalogue/Catalogue.h"
 #include "localisation/UIConstants.h"
+#include "support/TextFormat.h"
 
 #include <QFileInfo>
 #include <QPageSize>
@@ -9,11 +11,14 @@
 #include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSvgRenderer>
 #include <QTemporaryFile>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -75,9 +80,18 @@ public:
     virtual QSizeF pageSize(int page) const = 0;
     // Whether every page in pages can be drawn, checked before anything reaches the printer.
     virtual bool readable(const std::vector<int>& pages, QString* errorText) = 0;
-    // Draws a page into target (device pixels); false when it could not be drawn.
-    virtual bool draw(QPainter& painter, int page, const QRect& target, QString* errorText) = 0;
+    // The steps of drawing a page into target: one per band.
+    virtual int steps(const QRect&) const { return 1; }
+    // Draws a page into target (device pixels), calling band after each step; false when it could not be
+    // drawn or band answered false (then errorText stays empty).
+    virtual bool draw(QPainter& painter, int page, const QRect& target, QString* errorText,
+                      const std::function<bool()>& band) = 0;
 };
+
+int bandHeight(const QSize& raster)
+{
+    return int(std::clamp<qint64>(BandPixels / qMax(1, raster.width()), 1, qMax(1, raster.height())));
+}
 
 class TPdfSource final : public TPrintSource
 {
@@ -119,37 +133,49 @@ public:
         return true;
     }
 
-    bool draw(QPainter& painter, int page, const QRect& target, QString* errorText) override
+    int steps(const QRect& target) const override
+    {
+        const QSize raster = RasterSize(target.size());
+        return raster.isEmpty() ? 1 : (raster.height() + bandHeight(raster) - 1) / bandHeight(raster);
+    }
+
+    bool draw(QPainter& painter, int page, const QRect& target, QString* errorText,
+              const std::function<bool()>& band) override
     {
         if (target.isEmpty())
-            return true;
-        const int bandHeight = int(std::clamp<qint64>(BandPixels / target.width(), 1, target.height()));
-        for (int top = 0; top < target.height(); top += bandHeight) {
-            const QSize bandSize(target.width(), std::min(bandHeight, target.height() - top));
+            return band();
+        // A huge page is rasterised at a lower resolution and drawn scaled onto its place.
+        const QSize raster = RasterSize(target.size());
+        const int height = bandHeight(raster);
+        painter.save();
+        painter.translate(target.topLeft());
+        painter.scale(qreal(target.width()) / raster.width(), qreal(target.height()) / raster.height());
+        bool ok = true;
+        for (int top = 0; ok && top < raster.height(); top += height) {
+            const QSize bandSize(raster.width(), std::min(height, raster.height() - top));
             QPdfDocumentRenderOptions options;
             options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-            options.setScaledSize(target.size());
+            options.setScaledSize(raster);
             // QPdfDocument scales a clipped render by (right - left) / width of the clip, which QRect makes one
             // pixel short; a clip one pixel larger than the band gives the page's true scale, so the bands
             // meet without a seam or a drift.
             options.setScaledClipRect(QRect(QPoint(0, top), bandSize + QSize(1, 1)));
-            const QImage band = m_document.render(page, bandSize, options);
-            if (band.isNull()) {
-                *errorText = UIConstants::msg_print_renderfailed;
-                return false;
-            }
+            const QImage rendered = m_document.render(page, bandSize, options);
             // The page comes on a transparent ground: laid on white it prints as the file shows, without a
             // mask the printer would have to apply.
-            QImage opaque(bandSize, QImage::Format_RGB32);
+            QImage opaque = rendered.isNull() ? QImage() : QImage(bandSize, QImage::Format_RGB32);
             if (opaque.isNull()) {
                 *errorText = UIConstants::msg_print_renderfailed;
-                return false;
+                ok = false;
+                break;
             }
             opaque.fill(Qt::white);
-            QPainter(&opaque).drawImage(0, 0, band);
-            painter.drawImage(target.topLeft() + QPoint(0, top), opaque);
+            QPainter(&opaque).drawImage(0, 0, rendered);
+            painter.drawImage(QPoint(0, top), opaque);
+            ok = band();
         }
-        return true;
+        painter.restore();
+        return ok;
     }
 
 private:
@@ -161,7 +187,8 @@ class TSvgSource final : public TPrintSource
 public:
     TSvgSource(const QString& path, const TTemplateChoice& choice, QString* errorText)
     {
-        if (!m_renderer.load(path) || !m_renderer.isValid() || pageSize(0).isEmpty()) {
+        // Through the same loading as the preview: the drawing's images are confined to its folder.
+        if (TemplateSvg::Load(m_renderer, path) != TemplateSvg::TLoad::Loaded || pageSize(0).isEmpty()) {
             *errorText = UIConstants::msg_print_damagedsvg;
             return;
         }
@@ -187,10 +214,10 @@ public:
         return box.isEmpty() ? QSizeF(m_renderer.defaultSize()) : box;
     }
     bool readable(const std::vector<int>&, QString*) override { return true; }
-    bool draw(QPainter& painter, int, const QRect& target, QString*) override
+    bool draw(QPainter& painter, int, const QRect& target, QString*, const std::function<bool()>& band) override
     {
         m_renderer.render(&painter, target);
-        return true;
+        return band();
     }
 
 private:
@@ -270,22 +297,36 @@ void applyFormat(QPrinter& printer, const std::optional<TPageFormat>& format)
     printer.setPageOrientation(format->orientation);
 }
 
-// The page's proportions fitted into the printable area, centred, in the painter's device pixels.
-QRect targetRect(const QPrinter& printer, const QSizeF& pageSize)
+// The page's proportions fitted into the printable area of layout, centred, in the printer's device pixels.
+QRect targetRect(const QPageLayout& layout, int resolution, const QSizeF& pageSize)
 {
-    const QSize area = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    const QSize area = layout.paintRectPixels(resolution).size();
     const QSize size = pageSize.scaled(QSizeF(area), Qt::KeepAspectRatio).toSize().boundedTo(area);
     return QRect(QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
 }
 
+// The printer's layout as applyFormat leaves it for a page of format.
+QPageLayout layoutFor(const QPrinter& printer, const std::optional<TPageFormat>& format)
+{
+    QPageLayout layout = printer.pageLayout();
+    if (format) {
+        layout.setPageSize(format->size);
+        layout.setOrientation(format->orientation);
+    }
+    return layout;
+}
+
 // While printing into a file, the printer writes a temporary file beside it, which replaces the file only
-// once the printing completed; the printer gets its file name back in any case.
+// once the printing completed and is removed however the print ends; the printer gets its file name back in
+// any case.
 class TFileOutput final
 {
 public:
     explicit TFileOutput(QPrinter& printer) : m_printer(printer), m_target(printer.outputFileName()) {}
     ~TFileOutput()
     {
+        if (m_temporary)
+            QFile::remove(m_temporary->fileName());
         if (!m_target.isEmpty())
             m_printer.setOutputFileName(m_target);
     }
@@ -323,7 +364,7 @@ private:
     std::unique_ptr<QTemporaryFile> m_temporary;
 };
 
-TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QString& path)
+TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QString& path, IPrintProgress* progress)
 {
     auto failed = [](const QString& text, const QString& about) {
         return TCommandOutcome{TCommandResult::PrintFailed, TemplateCommands::ErrorMessage(text, about)};
@@ -334,6 +375,18 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
     QString errorText;
     if (!source.readable(sequence, &errorText))
         return failed(errorText, path);
+    std::vector<QRect> targets;
+    int steps = 0;
+    for (const int page : sequence) {
+        targets.push_back(
+            targetRect(layoutFor(printer, source.pageFormat(page)), printer.resolution(), source.pageSize(page)));
+        steps += source.steps(targets.back());
+    }
+    const int pages = int(sequence.size());
+    int done = 0;
+    auto advance = [&](int index) { return !progress || progress->step(done, steps, index + 1, pages); };
+    if (!advance(0))
+        return {TCommandResult::Cancelled, UIConstants::msg_print_cancelled};
 
     TFileOutput output(printer);
     if (!output.divert(&errorText))
@@ -347,8 +400,8 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
         return failed(UIConstants::msg_print_printerfailed,
                       output.target().isEmpty() ? printer.printerName() : output.target());
     bool ok = true;
-    for (size_t i = 0; ok && i < sequence.size(); ++i) {
-        const int page = sequence[i];
+    for (int i = 0; ok && i < pages; ++i) {
+        const int page = sequence[size_t(i)];
         if (i > 0) {
             applyFormat(printer, source.pageFormat(page));
             ok = printer.newPage();
@@ -356,22 +409,57 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
                 errorText = UIConstants::msg_print_printerfailed;
         }
         if (ok)
-            ok = source.draw(painter, page, targetRect(printer, source.pageSize(page)), &errorText);
+            ok = source.draw(painter, page, targets[size_t(i)], &errorText, [&] {
+                ++done;
+                return advance(i);
+            });
     }
-    // Qt's PDF and CUPS engines cannot abort, so a job broken off still ends; checking every page before the
-    // first keeps that to a failed allocation. A file is not committed either way.
+    const bool cancelled = !ok && errorText.isEmpty();
+    // Qt's PDF and CUPS engines cannot abort, so a job broken off still ends (a printer of the desktop gets
+    // the pages sent so far); checking every page before the first keeps a failure to a failed allocation. A
+    // file is not committed either way.
     if (!ok)
         printer.abort();
     if (!painter.end() && ok) {
         ok = false;
         errorText = UIConstants::msg_print_printerfailed;
     }
+    if (cancelled)
+        return {TCommandResult::Cancelled, UIConstants::msg_print_cancelled};
     if (ok && !output.commit(&errorText))
         return failed(errorText, output.target());
     if (!ok)
         return failed(errorText, path);
     return {TCommandResult::Printed, {}};
 }
+
+// The progress dialog of a print started from a window: modal to that window, so its Cancel is the one thing
+// to click there, while the print's steps let it repaint and take the click.
+class TDialogProgress final : public IPrintProgress
+{
+public:
+    explicit TDialogProgress(QWidget* parent) : m_dialog(parent)
+    {
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setWindowTitle(UIConstants::app_title);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setMinimumDuration(500);
+    }
+
+    bool step(int done, int steps, int page, int pages) override
+    {
+        m_dialog.setMaximum(steps);
+        m_dialog.setLabelText(TextFormat::FillPlaceholders(UIConstants::msg_print_progress,
+                                                           {QString::number(page), QString::number(pages)}));
+        // A modal dialog handles the pending events in setValue, the click on Cancel among them.
+        m_dialog.setValue(done);
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog m_dialog;
+};
 
 } // namespace
 
@@ -395,14 +483,30 @@ void SetPrintDialog(IPrintDialog* dialog)
     g_dialog = dialog ? dialog : &g_desktopDialog;
 }
 
-TCommandOutcome PrintTemplate(const TTemplateChoice& choice, QPrinter& printer)
+QSize RasterSize(const QSize& target, qint64 maxPixels)
+{
+    const qreal pixels = qreal(target.width()) * target.height();
+    if (target.isEmpty() || pixels <= qreal(maxPixels))
+        return target;
+    const qreal shrink = std::sqrt(qreal(maxPixels) / pixels);
+    int width = qMax(1, int(target.width() * shrink));
+    int height = qMax(1, int(target.height() * shrink));
+    // A strip one pixel high keeps that pixel and gives up more of its length.
+    if (height == 1)
+        width = int(qMin<qint64>(target.width(), maxPixels));
+    else if (width == 1)
+        height = int(qMin<qint64>(target.height(), maxPixels));
+    return QSize(width, height);
+}
+
+TCommandOutcome PrintTemplate(const TTemplateChoice& choice, QPrinter& printer, IPrintProgress* progress)
 {
     QString path;
     TCommandOutcome outcome;
     const std::unique_ptr<TPrintSource> source = openChoice(choice, &path, &outcome);
     if (!source)
         return outcome;
-    return printSource(*source, printer, path);
+    return printSource(*source, printer, path, progress);
 }
 
 TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent)
@@ -418,7 +522,8 @@ TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent)
     applyFormat(printer, source->pageFormat(0));
     if (!CurrentPrintDialog().exec(parent, printer, source->pageCount()))
         return {TCommandResult::Cancelled, {}};
-    return printSource(*source, printer, path);
+    TDialogProgress progress(parent);
+    return printSource(*source, printer, path, &progress);
 }
 
 } // namespace TemplatePrinting

@@ -2,6 +2,8 @@
 
 #include "browser/detail/TemplateCommands.h"
 
+#include <QSize>
+
 class QPrinter;
 class QWidget;
 
@@ -32,17 +34,41 @@ public:
 IPrintDialog& CurrentPrintDialog();
 void SetPrintDialog(IPrintDialog* dialog); // nullptr restores the desktop's
 
+// A page is rasterised for the printer with at most this many pixels (some 600 MB as RGB32, drawn in bands of
+// 4 million): an A4 page at 1200 dpi fits whole, an A3 page gets some 880 dpi, and a page of 200 x 200 inches
+// some 60 dpi, instead of 58 billion pixels that would take hours.
+inline constexpr qint64 MaxPagePixels = 150'000'000;
+
+// The size a page fitted into target (printer pixels) is rasterised at: target itself, or scaled down to
+// maxPixels with its proportions kept.
+QSize RasterSize(const QSize& target, qint64 maxPixels = MaxPagePixels);
+
+// Where a print stands, told between pages and between the bands of a large page; the print ends as
+// cancelled once it answers false.
+class IPrintProgress
+{
+public:
+    virtual ~IPrintProgress() = default;
+    // steps: the bands of all pages together (at least one a page), done: those printed; page counts from 1.
+    virtual bool step(int done, int steps, int page, int pages) = 0;
+};
+
 // Prints the chosen variant onto a printer already set up. Of the printer's settings it honours the page
 // range (pageRanges(), which setFromTo() and the dialog set; empty: all pages), the page order, and the copies
 // and collation where the printer does not make copies itself; it sets the paper size and orientation of each
 // page from the file (SVG: the variant's paper, the drawing's orientation) and keeps the printer's margins.
 // Nothing is printed when the file is missing or damaged. A printer that writes a file gets it whole or not
 // at all: an existing file is replaced only once the new one is complete.
-// Results: Printed, NoTemplate, SourceMissing, PrintFailed (message empty for a format PrintSupport refuses).
-TemplateCommands::TCommandOutcome PrintTemplate(const TemplateCommands::TTemplateChoice& choice, QPrinter& printer);
+// A print cancelled through progress leaves no file either (a printer of the desktop gets what was sent).
+// The temporary file is removed however the print ends.
+// Results: Printed, NoTemplate, SourceMissing, PrintFailed (message empty for a format PrintSupport refuses),
+// Cancelled (message msg_print_cancelled).
+TemplateCommands::TCommandOutcome PrintTemplate(const TemplateCommands::TTemplateChoice& choice, QPrinter& printer,
+                                                IPrintProgress* progress = nullptr);
 
-// Asks for printer, page range and copies in the print dialog, limited to the document's pages, then prints.
-// A missing or damaged file is reported before the dialog shows. Cancelled when the person cancels.
+// Asks for printer, page range and copies in the print dialog, limited to the document's pages, then prints
+// with a progress dialog, window-modal to parent, whose Cancel stops the print. A missing or damaged file is
+// reported before the dialog shows. Cancelled when the person cancels (the print dialog: no message).
 TemplateCommands::TCommandOutcome PrintWithDialog(const TemplateCommands::TTemplateChoice& choice,
                                                   QWidget* parent = nullptr);
 

@@ -6,9 +6,12 @@
 #include "browser/preview/PreviewPages.h"
 #include "catalogue/Catalogue.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 using namespace PreviewPages;
@@ -32,9 +35,13 @@ private slots:
     void pdfPageDrawn();
     void problems_data();
     void problems();
+    void svgImagesStayInTheTemplateFolder_data();
+    void svgImagesStayInTheTemplateFolder();
     void supersededRequestIsSkipped();
     void onlyTheNewestRequestIsAnswered();
     void cacheAnswersAtOnceUntilTheFileChanges();
+    void longDocumentAnyPage();
+    void destructionDoesNotWaitForTheDrawing();
 
 private:
     TemplateCommands::TTemplateChoice choiceFor(const QString& checked, const QStringList& enabled) const;
@@ -59,6 +66,17 @@ TPageLayout fitWindow(QSize viewport)
 bool isBlack(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y).lightness() < 40;
+}
+
+QByteArray pngOf(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 } // namespace
@@ -162,6 +180,14 @@ void TestPreviewPages::pageSizes_data()
         << portrait << TFitMode::Window << 1.0 << QSize(800, 500) << 2.0 << QSize(357, 476) << QSize(714, 952);
     QTest::newRow("zoom 4 at ratio 2: pixels bounded, size kept")
         << portrait << TFitMode::Zoom << 4.0 << QSize(300, 300) << 2.0 << QSize(3200, 4267) << QSize(4242, 5657);
+    // 5.3e9 pixels at 400 % would overflow every size on the way; the page stays on screen at its largest.
+    const QSizeF huge(1e9, 1e9);
+    QTest::newRow("a MediaBox of 1e9 points at 400 %: the largest page shown")
+        << huge << TFitMode::Zoom << 4.0 << QSize(300, 300) << 1.0 << QSize(100000, 100000) << QSize(4898, 4898);
+    QTest::newRow("a MediaBox of 1e9 x 10 points at 400 %")
+        << QSizeF(1e9, 10) << TFitMode::Zoom << 4.0 << QSize(300, 300) << 1.0 << QSize(100000, 1) << QSize(100000, 1);
+    QTest::newRow("a MediaBox of 1e9 points fitted")
+        << huge << TFitMode::Window << 1.0 << QSize(424, 424) << 1.0 << QSize(400, 400) << QSize(400, 400);
 }
 
 void TestPreviewPages::pageSizes()
@@ -213,7 +239,8 @@ void TestPreviewPages::pdfPageDrawn()
     const TRenderedPage page = RenderPage({TPreviewKind::Pdf, {path}, 2, fitWindow(QSize(500, 500)), 1});
     QCOMPARE(page.problem, TPageProblem::None);
     QCOMPARE(page.pageCount, 3);
-    QCOMPARE(page.pageSizes, ThreePages);
+    // Measuring a page reads it: only the page drawn is measured, however long the document.
+    QCOMPARE(page.pageSizes, (QList<QSizeF>{{}, {}, ThreePages.at(2)}));
     QCOMPARE(page.page, 2);
     // 476 / 800 of a point per pixel: the third page's square reaches 83 pixels, the first page's 36.
     QCOMPARE(page.image.size(), QSize(476, 357));
@@ -239,6 +266,10 @@ void TestPreviewPages::problems_data()
     QTest::newRow("PDF empty") << TPreviewKind::Pdf << QByteArray() << TPageProblem::Unreadable;
     QTest::newRow("SVG page missing") << TPreviewKind::Svg << QByteArray("-") << TPageProblem::Missing;
     QTest::newRow("SVG of garbage") << TPreviewKind::Svg << QByteArray("<svg unclosed") << TPageProblem::Unreadable;
+    // A fifo would keep the drawing thread waiting for a writer, and the program's end waiting for the thread.
+    QTest::newRow("PDF that is a fifo") << TPreviewKind::Pdf << QByteArray("fifo") << TPageProblem::Unreadable;
+    QTest::newRow("SVG that is a fifo") << TPreviewKind::Svg << QByteArray("fifo") << TPageProblem::Unreadable;
+    QTest::newRow("thumbnail that is a fifo") << TPreviewKind::Thumbnails << QByteArray("fifo") << TPageProblem::None;
     // The picture is only a stand-in: the template file itself may be fine.
     QTest::newRow("thumbnail of garbage") << TPreviewKind::Thumbnails << QByteArray("GIF89a?") << TPageProblem::None;
 }
@@ -249,12 +280,70 @@ void TestPreviewPages::problems()
     QFETCH(QByteArray, content);
     QFETCH(TPageProblem, problem);
     const QString path = m_fixture->programDir() + u"page.file"_s;
-    if (content != "-")
+    if (content == "fifo")
+        m_fixture->makeFifo(u"page.file"_s);
+    else if (content != "-")
         m_fixture->writeFile(u"page.file"_s, content);
     const TRenderedPage page = RenderPage({kind, {path}, 0, fitWindow(QSize(400, 400)), 1});
     QCOMPARE(page.problem, problem);
     QCOMPARE(page.problemFile, problem == TPageProblem::None ? QString() : path);
     QVERIFY(page.image.isNull());
+}
+
+void TestPreviewPages::svgImagesStayInTheTemplateFolder_data()
+{
+    // {in}: the template's folder, {out}: a folder beside the catalogue. The blue picture lies in the
+    // template's folder, the red one outside it.
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("beside the page") << u"blue.png"_s << true;
+    QTest::newRow("in a subfolder") << u"img/blue.png"_s << true;
+    QTest::newRow("absolute, inside") << u"{in}/blue.png"_s << true;
+    QTest::newRow("file: URL, inside") << u"file://{in}/blue.png"_s << true;
+    QTest::newRow("data: URI of a picture") << u"data:image/png;base64,{png}"_s << true;
+    QTest::newRow("absolute, outside") << u"{out}/red.png"_s << false;
+    QTest::newRow("file: URL, outside") << u"file://{out}/red.png"_s << false;
+    QTest::newRow("../ out of the folder") << u"../../../../outside/red.png"_s << false;
+    QTest::newRow("a link leading out") << u"link.png"_s << false;
+    QTest::newRow("a fifo") << u"fifo.png"_s << false;
+    QTest::newRow("a device") << u"/dev/zero"_s << false;
+    QTest::newRow("a web address") << u"http://127.0.0.1:9/red.png"_s << false;
+    QTest::newRow("data: URI of a drawing, which could name files itself")
+        << u"data:image/svg+xml;base64,{svg}"_s << false;
+}
+
+void TestPreviewPages::svgImagesStayInTheTemplateFolder()
+{
+    QFETCH(QString, reference);
+    QFETCH(bool, shown);
+    const QString outside = m_fixture->writeFile(u"outside/red.png"_s, pngOf(Qt::red));
+    const QString folder = QFileInfo(base()).absolutePath();
+    const QString relative = QDir(m_fixture->programDir()).relativeFilePath(folder) + u'/';
+    m_fixture->writeFile(relative + u"blue.png"_s, pngOf(Qt::blue));
+    m_fixture->writeFile(relative + u"img/blue.png"_s, pngOf(Qt::blue));
+    QVERIFY(QFile::link(outside, folder + u"/link.png"_s));
+    m_fixture->makeFifo(relative + u"fifo.png"_s);
+    const QByteArray redDrawing = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+        width="8" height="8"><image width="8" height="8" xlink:href=")" +
+                                  outside.toUtf8() + R"("/></svg>)";
+    reference.replace(u"{in}"_s, folder)
+        .replace(u"{out}"_s, QFileInfo(outside).absolutePath())
+        .replace(u"{png}"_s, QString::fromLatin1(pngOf(Qt::blue).toBase64()))
+        .replace(u"{svg}"_s, QString::fromLatin1(redDrawing.toBase64()));
+    const QString page = m_fixture->writeFile(
+        relative + u"page.svg"_s,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="100" height="100">
+             <rect width="100" height="100" fill="white"/>
+             <image x="25" y="25" width="50" height="50" xlink:href=")" +
+            reference.toHtmlEscaped().toUtf8() + R"("/>
+             <rect x="0" y="0" width="10" height="10" fill="black"/></svg>)");
+    TPageLayout layout;
+    layout.mode = TFitMode::Zoom;
+    const TRenderedPage drawn = RenderPage({TPreviewKind::Svg, {page}, 0, layout, 1});
+    QCOMPARE(drawn.problem, TPageProblem::None);
+    QVERIFY(isBlack(drawn.image, 3, 3)); // the rest of the page is drawn either way
+    const QColor centre = drawn.image.pixelColor(drawn.image.width() / 2, drawn.image.height() / 2);
+    QCOMPARE(centre, shown ? QColor(Qt::blue) : QColor(Qt::white));
 }
 
 void TestPreviewPages::supersededRequestIsSkipped()
@@ -324,6 +413,42 @@ void TestPreviewPages::cacheAnswersAtOnceUntilTheFileChanges()
     renderer.requestPage(0, fitWindow(QSize(400, 400)));
     QCOMPARE(answers.count(), 4);
     QTRY_COMPARE(answers.count(), 5);
+}
+
+void TestPreviewPages::longDocumentAnyPage()
+{
+    // 100,000 pages: the time to a page must not grow with the document's length or the page's place.
+    const QString path = m_fixture->writeFile(u"long.pdf"_s, MakeLongTestPdf(100'000));
+    TPageRenderer renderer;
+    QSignalSpy answers(&renderer, &TPageRenderer::pageRendered);
+    renderer.setSource({TPreviewKind::Pdf, path, {path}, 0});
+    for (const int page : {99'999, 50'000, 1}) {
+        answers.clear();
+        renderer.requestPage(page, fitWindow(QSize(400, 400)));
+        QTRY_COMPARE(answers.count(), 1);
+        const auto drawn = answers.first().first().value<TRenderedPage>();
+        QCOMPARE(drawn.problem, TPageProblem::None);
+        QCOMPARE(drawn.page, page);
+        QCOMPARE(drawn.pageCount, 100'000);
+        QVERIFY(isBlack(drawn.image, 40, drawn.image.height() - 40));
+    }
+}
+
+void TestPreviewPages::destructionDoesNotWaitForTheDrawing()
+{
+    // Opening a document of 100,000 pages keeps Qt's PDF engine busy for a while, which no one can break off.
+    const QString path = m_fixture->writeFile(u"long.pdf"_s, MakeLongTestPdf(100'000));
+    QThreadPool& pool = TPageRenderer::pool();
+    QVERIFY(pool.waitForDone(30000));
+    {
+        TPageRenderer renderer;
+        renderer.setSource({TPreviewKind::Pdf, path, {path}, 0});
+        renderer.requestPage(0, fitWindow(QSize(400, 400)));
+        QTRY_VERIFY(pool.activeThreadCount() > 0);
+    }
+    // The renderer is gone and the drawing goes on: the destructor did not wait for it.
+    QVERIFY(pool.activeThreadCount() > 0);
+    QVERIFY(pool.waitForDone(30000));
 }
 
 QTEST_MAIN(TestPreviewPages)

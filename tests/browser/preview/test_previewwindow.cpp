@@ -32,6 +32,7 @@ private slots:
     void cleanup();
     void pagesAndStepping();
     void fitAndZoom();
+    void hugePageStaysShownWhenZoomed();
     void closingKeys_data();
     void closingKeys();
     void unreadableFiles_data();
@@ -230,6 +231,24 @@ void TestPreviewWindow::fitAndZoom()
     wheel(-120);
     QCOMPARE(m_preview->currentPage(), 0);
     QVERIFY(vertical->value() > 0);
+}
+
+void TestPreviewWindow::hugePageStaysShownWhenZoomed()
+{
+    // A MediaBox of 1e9 points: at 400 % it would be 5.3e9 pixels wide, beyond any widget or int.
+    m_fixture->writeFile(u"EN/"_s + m_damaged.FileBase() + u"-A4.pdf"_s, MakeLongTestPdf(1, {1e9, 1e9}));
+    open(choiceFor(m_damaged, u"PDF"_s));
+    QVERIFY(m_messages.texts.isEmpty());
+    for (int step = 0; step < 12; ++step)
+        key(Qt::Key_Plus, Qt::ControlModifier);
+    // Shown as large as a page is shown, and no larger: zooming in stops there.
+    QCOMPARE(m_preview->pageSize(), QSize(100000, 100000));
+    QVERIFY(!find<QAction>("acPreviewZoomIn")->isEnabled());
+    QCOMPARE(find<QLabel>("lbPreviewZoom")->text(), u"0.008 %"_s);
+    QTRY_VERIFY(!m_preview->isRendering());
+    QTRY_VERIFY(!m_preview->pageImage().isNull());
+    QCOMPARE(m_preview->pageImage().deviceIndependentSize().toSize(), m_preview->pageSize());
+    QVERIFY(qint64(m_preview->pageImage().width()) * m_preview->pageImage().height() <= PreviewPages::MaxPagePixels);
 }
 
 void TestPreviewWindow::closingKeys_data()

@@ -1,8 +1,11 @@
 #include "FixtureBuilder.h"
+#include "TestPdf.h"
 #include "browser/detail/TemplateCommands.h"
 #include "browser/print/TemplatePrinting.h"
 #include "catalogue/Catalogue.h"
+#include "localisation/UIConstants.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,6 +121,31 @@ public:
     QList<QPageLayout> offeredLayouts;
 };
 
+// The progress of a print as a person would work it: records each step and presses Cancel at step cancelAt.
+class TRecordingProgress final : public IPrintProgress
+{
+public:
+    bool step(int done, int steps, int page, int pages) override
+    {
+        calls << QList<int>{done, steps, page, pages};
+        return done < cancelAt;
+    }
+
+    int cancelAt = std::numeric_limits<int>::max();
+    QList<QList<int>> calls;
+};
+
+QByteArray pngOf(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
 } // namespace
 
 class TestTemplatePrinting final : public QObject
@@ -133,6 +161,11 @@ private slots:
     void printsPdfPages();
     void bandsMeetWithoutSeams();
     void printsSvgAsOneVectorPage();
+    void svgImagesStayInTheTemplateFolder();
+    void rasterSize_data();
+    void rasterSize();
+    void progressCountsPagesAndBands();
+    void hugePageCancelledLeavesNoFile();
     void unreadableFilePrintsNothing_data();
     void unreadableFilePrintsNothing();
     void dialogCancelledPrintsNothing();
@@ -327,6 +360,102 @@ void TestTemplatePrinting::printsSvgAsOneVectorPage()
     // Drawn in place, as vectors: no picture of the page went into the printout.
     QCOMPARE(printed.render(0, QSize(842, 595)).pixelColor(170, 99), QColor(Qt::blue));
     QVERIFY(!contentOf(output()).contains("/Subtype /Image"));
+}
+
+void TestTemplatePrinting::svgImagesStayInTheTemplateFolder()
+{
+    // The printer loads the drawing as the preview does: a picture outside the template's folder and a fifo
+    // are left out (the fifo would block the window), the picture beside it is printed.
+    const TTemplateChoice choice = choiceFor(u"SVG"_s);
+    const QString path = TemplatePath(choice);
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString outside = m_fixture->writeFile(u"outside/red.png"_s, pngOf(Qt::red));
+    writeBytes(folder + u"/blue.png"_s, pngOf(Qt::blue));
+    m_fixture->makeFifo(QDir(m_fixture->programDir()).relativeFilePath(folder + u"/fifo.png"_s));
+    writeBytes(path, R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+        width="210mm" height="297mm" viewBox="0 0 210 297">
+        <image x="0" y="0" width="100" height="100" xlink:href=")" +
+                         outside.toUtf8() + R"("/>
+        <image x="110" y="0" width="100" height="100" xlink:href="blue.png"/>
+        <image x="0" y="150" width="100" height="100" xlink:href="fifo.png"/></svg>)");
+    QPrinter printer;
+    preparePrinter(printer);
+    printer.setPageMargins({});
+    QCOMPARE(PrintTemplate(choice, printer).result, TCommandResult::Printed);
+
+    QPdfDocument printed;
+    QCOMPARE(printed.load(output()), QPdfDocument::Error::None);
+    const QImage page = printed.render(0, QSize(210, 297));
+    QCOMPARE(page.pixelColor(50, 50).alpha(), 0); // nothing printed there
+    const QColor beside = page.pixelColor(160, 50);
+    QVERIFY2(beside.blue() > 240 && beside.red() < 16, qPrintable(beside.name()));
+    QCOMPARE(page.pixelColor(50, 200).alpha(), 0);
+}
+
+void TestTemplatePrinting::rasterSize_data()
+{
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<QSize>("raster");
+    QTest::newRow("A4 at 1200 dpi: whole") << QSize(9921, 14031) << QSize(9921, 14031);
+    QTest::newRow("A3 at 1200 dpi: some 880 dpi") << QSize(14031, 19843) << QSize(10298, 14564);
+    QTest::newRow("200 x 200 inches at 1200 dpi: some 51 dpi") << QSize(240000, 240000) << QSize(12247, 12247);
+    QTest::newRow("a strip: its height kept at one pixel") << QSize(2'000'000'000, 1) << QSize(150'000'000, 1);
+    QTest::newRow("empty") << QSize() << QSize();
+}
+
+void TestTemplatePrinting::rasterSize()
+{
+    QFETCH(QSize, target);
+    QFETCH(QSize, raster);
+    QCOMPARE(RasterSize(target), raster);
+    QVERIFY(qint64(raster.width()) * raster.height() <= MaxPagePixels);
+}
+
+void TestTemplatePrinting::progressCountsPagesAndBands()
+{
+    // Three A4 pages at 600 dpi, several bands of 4 million pixels each.
+    const TTemplateChoice choice = choiceFor(u"PDF"_s);
+    QVERIFY(writePdf(TemplatePath(choice), {u"A4"_s, u"A4"_s, u"A4"_s}));
+    QPrinter printer;
+    preparePrinter(printer);
+    printer.setResolution(600);
+    TRecordingProgress progress;
+    QCOMPARE(PrintTemplate(choice, printer, &progress).result, TCommandResult::Printed);
+    QVERIFY(progress.calls.size() > 3);
+    const int steps = progress.calls.first().at(1);
+    QCOMPARE(progress.calls.first(), (QList<int>{0, steps, 1, 3}));
+    QCOMPARE(progress.calls.last(), (QList<int>{steps, steps, 3, 3}));
+    QCOMPARE(progress.calls.size(), steps + 1);
+    QCOMPARE(steps % 3, 0);
+}
+
+void TestTemplatePrinting::hugePageCancelledLeavesNoFile()
+{
+    // A page of 200 x 200 inches at the printer's 1200 dpi: 58 billion pixels unbounded, hours of bands.
+    const TTemplateChoice choice = choiceFor(u"PDF"_s);
+    writeBytes(TemplatePath(choice), MakeTestPdf({QSizeF(14400, 14400)}));
+    writeBytes(output(), "earlier printout");
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer);
+    QCOMPARE(printer.resolution(), 1200);
+    TRecordingProgress progress;
+    progress.cancelAt = 1; // Cancel pressed once the first band is printed
+    const TCommandOutcome outcome = PrintTemplate(choice, printer, &progress);
+    QCOMPARE(outcome.result, TCommandResult::Cancelled);
+    QCOMPARE(outcome.message, UIConstants::msg_print_cancelled);
+    QCOMPARE(progress.calls.size(), 2);
+    // Bounded: a few dozen bands of 4 million pixels.
+    QVERIFY2(progress.calls.first().at(1) <= MaxPagePixels / (4 << 20) + 2,
+             qPrintable(QString::number(progress.calls.first().at(1))));
+    QCOMPARE(contentOf(output()), QByteArray("earlier printout"));
+    QCOMPARE(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"printed.pdf"_s});
+
+    // Without an earlier printout, a cancelled print leaves no file at all.
+    QVERIFY(QFile::remove(output()));
+    progress.calls.clear();
+    progress.cancelAt = 0; // Cancel pressed before the first band
+    QCOMPARE(PrintTemplate(choice, printer, &progress).result, TCommandResult::Cancelled);
+    QVERIFY(QDir(m_out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestTemplatePrinting::unreadableFilePrintsNothing_data()
