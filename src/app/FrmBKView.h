@@ -191,11 +191,9 @@ private:
     TClickLabel* lbemail = nullptr;
     TClickLabel* lbweb = nullptr;
     TClickLabel* imgLogo = nullptr;
-    TClickLabel* imgLngEN = nullptr;
-    TClickLabel* lbLngEN = nullptr;
-    QLabel* Label29 = nullptr;
-    TClickLabel* lbLngCS = nullptr;
-    TClickLabel* imgLngCS = nullptr;
+    // The flags and names of the languages found, in the footer's order (imgLngEN, lbLngEN, imgLngCS, lbLngCS,
+    // then lbLng + code of the others); the separators between them are Label29, then lbLngSep + code.
+    QList<TClickLabel*> m_languageLinks;
     // Sidebar.
     TCategoryTree* tvCats = nullptr;
     TQvButtonedEdit* edSearch = nullptr;

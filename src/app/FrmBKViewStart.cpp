@@ -3,6 +3,7 @@
 #include "browser/CatalogueExport.h"
 #include "browser/Colours.h"
 #include "browser/InterfaceFont.h"
+#include "browser/Languages.h"
 #include "browser/WindowPlacement.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/detail/TemplateCommands.h"
@@ -163,15 +164,6 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
     if (code == LangCode() && !code.isEmpty() && !firstTime)
         return;
     const QStringList folders = LanguageFolders(m_programDir);
-    if (firstTime) {
-        const bool hasEN = !languageFolder(folders, QStringLiteral("EN")).isEmpty();
-        const bool hasCS = !languageFolder(folders, QStringLiteral("CS")).isEmpty();
-        for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN})
-            widget->setVisible(hasEN);
-        for (QWidget* widget : std::initializer_list<QWidget*>{imgLngCS, lbLngCS})
-            widget->setVisible(hasCS);
-        Label29->setVisible(hasEN && hasCS);
-    }
     if (!IsPlainLanguageCode(code))
         code.clear(); // as if none were stored
     if (code.isEmpty())
@@ -189,7 +181,7 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
     SetLangCode(folder);
     m_dataDir = m_programDir + folder + QLatin1Char('/');
     TLanguageManager& manager = LangManager();
-    manager.SetFolder(m_dataDir + QStringLiteral("res/Langs/"));
+    manager.SetFolder(Languages::LanguageFilesFolder(m_dataDir));
     bool applied = false;
     manager.SetOnLanguageChanged([this, &applied](TLanguageManager*) {
         applied = true;
