@@ -135,7 +135,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     connect(lbemail, &TClickLabel::clicked, this, [this] { openContactLink(lbemail->hint()); });
     connect(lbweb, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->hint()); });
     connect(imgLogo, &TClickLabel::clicked, this, [this] { openContactLink(lbweb->hint()); });
-    for (TClickLabel* link : {imgLngEN, lbLngEN, imgLngCS, lbLngCS})
+    for (TClickLabel* link : std::as_const(m_languageLinks))
         connect(link, &TClickLabel::clicked, this, [this, link] { lbLngENClick(link); });
 
     connect(edSearch, &QLineEdit::textChanged, this, &TfrmBKView::edSearchChange);

@@ -160,8 +160,9 @@ private:
     QString m_kindCaption;
     // The location of the last filtering; lbWhere shows it on the data page only, so no tooltip may carry it.
     QString m_whereText;
-    QString m_exportFolder; // kept as read, written back unchanged
-    QString m_saveFolder;   // the folder Save as last wrote into
+    // The settings as read; the keys no control shows (the export folder, the folder Save as last wrote into,
+    // the preview's placement until it is shown) live here and are written back from here.
+    Settings::TSettingsState m_settings;
     bool m_shutDownDone = false;
     bool m_busy = false;
     bool m_loadComplete = false; // the last load ended without error: what it did not find is truly absent
@@ -190,11 +191,9 @@ private:
     TClickLabel* lbemail = nullptr;
     TClickLabel* lbweb = nullptr;
     TClickLabel* imgLogo = nullptr;
-    TClickLabel* imgLngEN = nullptr;
-    TClickLabel* lbLngEN = nullptr;
-    QLabel* Label29 = nullptr;
-    TClickLabel* lbLngCS = nullptr;
-    TClickLabel* imgLngCS = nullptr;
+    // The flags and names of the languages found, in the footer's order (imgLngEN, lbLngEN, imgLngCS, lbLngCS,
+    // then lbLng + code of the others); the separators between them are Label29, then lbLngSep + code.
+    QList<TClickLabel*> m_languageLinks;
     // Sidebar.
     TCategoryTree* tvCats = nullptr;
     TQvButtonedEdit* edSearch = nullptr;
@@ -230,8 +229,7 @@ private:
     QAction* acExport = nullptr;
     QAction* miPrint = nullptr;
     TPreviewWindow* m_preview = nullptr;
-    // The preview's placement as read; from its first showing on, the window's own.
-    std::optional<Settings::TPlacement> m_previewPlacement;
+    // From its first showing on, the preview's placement is the window's own.
     bool m_previewPlaced = false;
 
     QTimer* TimerStart = nullptr;

@@ -66,7 +66,7 @@
 void TfrmBKView::acExportExecute()
 {
     // A missing folder means that this machine does not export; nothing to tell.
-    const QString folder = Settings::ExportFolderPath(m_exportFolder, m_programDir);
+    const QString folder = Settings::ExportFolderPath(m_settings.exportFolder, m_programDir);
     if (m_busy || m_switching || !QFileInfo(folder).isDir())
         return;
     // The busy cursor shows before the work, which runs as the next queued step rather than inside a pass of
@@ -175,8 +175,8 @@ void TfrmBKView::sbSaveClick()
 
 QString TfrmBKView::saveDialogFolder() const
 {
-    if (!m_saveFolder.isEmpty() && QFileInfo(m_saveFolder).isDir())
-        return m_saveFolder;
+    if (!m_settings.saveFolder.isEmpty() && QFileInfo(m_settings.saveFolder).isDir())
+        return m_settings.saveFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
@@ -184,7 +184,7 @@ QString TfrmBKView::saveDialogFolder() const
 void TfrmBKView::rememberSaveFolder(const QString& copy)
 {
     if (!copy.isEmpty())
-        m_saveFolder = QFileInfo(copy).absolutePath();
+        m_settings.saveFolder = QFileInfo(copy).absolutePath();
 }
 
 void TfrmBKView::shellNoProgram(const QString& file)
@@ -227,8 +227,8 @@ void TfrmBKView::placePreviewWindow()
 {
     if (std::exchange(m_previewPlaced, true))
         return;
-    if (m_previewPlacement) {
-        Settings::TPlacement placement = *m_previewPlacement;
+    if (m_settings.previewPlacement) {
+        Settings::TPlacement placement = *m_settings.previewPlacement;
         // A quick look asked for is a quick look shown.
         if (placement.state == Settings::StateMinimised)
             placement.state = Settings::StateNormal;

@@ -5,6 +5,7 @@
 #include "browser/detail/TemplateCommands.h"
 #include "support/widgets/Dialogs.h"
 
+#include "browser/Languages.h"
 #include "browser/SmallImages.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/list/CategoryTree.h"
@@ -154,7 +155,11 @@ void TfrmBKView::chainTabOrder()
         if (pDetail->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus))
             order.append(widget);
     }
-    order << lbemail << lbweb << lbLngEN << lbLngCS;
+    order << lbemail << lbweb;
+    for (TClickLabel* language : std::as_const(m_languageLinks)) {
+        if (language->focusPolicy() & Qt::TabFocus)
+            order << language;
+    }
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
     // The window opens with the focus in the category tree, where browsing starts, not on the first link.
@@ -263,28 +268,56 @@ QWidget* TfrmBKView::createFooter()
 
     auto* languages = new QHBoxLayout;
     languages->setSpacing(4);
-    // The hint of a language link carries its language code and is never shown.
-    auto languageLink = [pFoot](TClickLabel* widget, const QString& code) {
-        widget->setHintShown(false);
-        widget->setHint(code);
-        widget->setCursor(Qt::PointingHandCursor);
-        return widget;
+    // English and Czech have their flags and design names, and their components always exist (the language files
+    // address them); every other language folder gets its name only, from its own files. Each reads flag first,
+    // then its name; the hint carries the language code and is never shown.
+    struct TBuiltInLanguage
+    {
+        QStringView code;
+        TSmallImage flag;
+        QStringView name;
     };
-    // Each flag does what the caption beside it does; Tab stops at the caption only.
-    imgLngEN = languageLink(named(new TClickLabel(pFoot), "imgLngEN"), QStringLiteral("EN"));
-    imgLngEN->setFocusPolicy(Qt::NoFocus);
-    imgLngEN->setFixedSize(16, 11);
-    imgLngEN->setIcon(SmallImageIcon(TSmallImage::FlagEN));
-    lbLngEN = languageLink(link(pFoot, "lbLngEN", QStringLiteral("English"), Colours::Link), QStringLiteral("EN"));
-    Label29 = label(pFoot, "Label29", QStringLiteral("|"), Qt::gray);
-    // Each language reads flag first, then its name.
-    imgLngCS = languageLink(named(new TClickLabel(pFoot), "imgLngCS"), QStringLiteral("CS"));
-    imgLngCS->setFocusPolicy(Qt::NoFocus);
-    imgLngCS->setFixedSize(16, 11);
-    imgLngCS->setIcon(SmallImageIcon(TSmallImage::FlagCS));
-    lbLngCS = languageLink(link(pFoot, "lbLngCS", QStringLiteral("\u010Cesky"), Colours::Link), QStringLiteral("CS"));
-    for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN, Label29, imgLngCS, lbLngCS})
-        languages->addWidget(widget, 0, Qt::AlignTop);
+    static constexpr TBuiltInLanguage BuiltIn[] = {{u"EN", TSmallImage::FlagEN, u"English"},
+                                                   {u"CS", TSmallImage::FlagCS, u"\u010Cesky"}};
+    const QStringList found = Languages::FoundLanguages(m_programDir);
+    QStringList codes;
+    for (const TBuiltInLanguage& language : BuiltIn)
+        codes << language.code.toString();
+    for (const QString& code : found) {
+        if (!codes.contains(code, Qt::CaseInsensitive))
+            codes << code;
+    }
+    bool anyShown = false;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const QString& code = codes.at(i);
+        const bool shown = found.contains(code, Qt::CaseInsensitive);
+        const TBuiltInLanguage* builtIn = i < std::ssize(BuiltIn) ? &BuiltIn[i] : nullptr;
+        if (i > 0) {
+            const QByteArray name = i == 1 ? QByteArrayLiteral("Label29") : "lbLngSep" + code.toLatin1();
+            QLabel* separator = label(pFoot, name.constData(), QStringLiteral("|"), Qt::gray);
+            separator->setVisible(shown && anyShown);
+            languages->addWidget(separator, 0, Qt::AlignTop);
+        }
+        const auto languageLink = [&](TClickLabel* widget) {
+            widget->setHintShown(false);
+            widget->setHint(code);
+            widget->setCursor(Qt::PointingHandCursor);
+            widget->setVisible(shown);
+            languages->addWidget(widget, 0, Qt::AlignTop);
+            m_languageLinks << widget;
+        };
+        if (builtIn) {
+            // The flag does what the name beside it does; Tab stops at the name only.
+            auto* flag = named(new TClickLabel(pFoot), qPrintable(QStringLiteral("imgLng") + code));
+            flag->setFocusPolicy(Qt::NoFocus);
+            flag->setFixedSize(16, 11);
+            flag->setIcon(SmallImageIcon(builtIn->flag));
+            languageLink(flag);
+        }
+        const QString name = builtIn ? builtIn->name.toString() : Languages::LanguageName(m_programDir, code);
+        languageLink(link(pFoot, qPrintable(QStringLiteral("lbLng") + code), name, Colours::Link));
+        anyShown = anyShown || shown;
+    }
     auto* languageColumn = new QVBoxLayout;
     languageColumn->addLayout(languages);
     languageColumn->addStretch(1);

@@ -3,6 +3,7 @@
 #include "browser/CatalogueExport.h"
 #include "browser/Colours.h"
 #include "browser/InterfaceFont.h"
+#include "browser/Languages.h"
 #include "browser/WindowPlacement.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/detail/TemplateCommands.h"
@@ -163,15 +164,6 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
     if (code == LangCode() && !code.isEmpty() && !firstTime)
         return;
     const QStringList folders = LanguageFolders(m_programDir);
-    if (firstTime) {
-        const bool hasEN = !languageFolder(folders, QStringLiteral("EN")).isEmpty();
-        const bool hasCS = !languageFolder(folders, QStringLiteral("CS")).isEmpty();
-        for (QWidget* widget : std::initializer_list<QWidget*>{imgLngEN, lbLngEN})
-            widget->setVisible(hasEN);
-        for (QWidget* widget : std::initializer_list<QWidget*>{imgLngCS, lbLngCS})
-            widget->setVisible(hasCS);
-        Label29->setVisible(hasEN && hasCS);
-    }
     if (!IsPlainLanguageCode(code))
         code.clear(); // as if none were stored
     if (code.isEmpty())
@@ -189,7 +181,7 @@ void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
     SetLangCode(folder);
     m_dataDir = m_programDir + folder + QLatin1Char('/');
     TLanguageManager& manager = LangManager();
-    manager.SetFolder(m_dataDir + QStringLiteral("res/Langs/"));
+    manager.SetFolder(Languages::LanguageFilesFolder(m_dataDir));
     bool applied = false;
     manager.SetOnLanguageChanged([this, &applied](TLanguageManager*) {
         applied = true;
@@ -241,20 +233,17 @@ void TfrmBKView::lbLngENClick(QObject* sender)
 void TfrmBKView::LoadSettings()
 {
     const TIniFile ini(m_iniFileName);
-    Settings::TSettingsState state = currentSettings();
-    Settings::ReadSettings(ini, state, WindowPlacement::WorkArea(*this).size());
-    WindowPlacement::ApplyPlacement(*this, state.placement);
-    SetLangCode(state.language);
-    pDetail->setPaperIndex(state.paperSize);
-    pDetail->setOrientationIndex(state.paperOrient);
-    if (state.formatTag >= 0)
-        pDetail->checkFormatTag(state.formatTag);
-    m_exportFolder = state.exportFolder;
-    m_saveFolder = state.saveFolder;
+    m_settings = currentSettings();
+    Settings::ReadSettings(ini, m_settings, WindowPlacement::WorkArea(*this).size());
+    WindowPlacement::ApplyPlacement(*this, m_settings.placement);
+    SetLangCode(m_settings.language);
+    pDetail->setPaperIndex(m_settings.paperSize);
+    pDetail->setOrientationIndex(m_settings.paperOrient);
+    if (m_settings.formatTag >= 0)
+        pDetail->checkFormatTag(m_settings.formatTag);
     // Fitted now, not only when the preview is first shown: a session without it saves the placement back.
-    m_previewPlacement = state.previewPlacement;
-    if (m_previewPlacement)
-        m_previewPlacement = WindowPlacement::FittedPlacement(*this, *m_previewPlacement);
+    if (m_settings.previewPlacement)
+        m_settings.previewPlacement = WindowPlacement::FittedPlacement(*this, *m_settings.previewPlacement);
 }
 
 void TfrmBKView::SaveSettings()
@@ -272,16 +261,15 @@ void TfrmBKView::SaveSettings()
 
 Settings::TSettingsState TfrmBKView::currentSettings() const
 {
-    Settings::TSettingsState state;
+    // What the window shows live; every other key travels unchanged from the read to the write.
+    Settings::TSettingsState state = m_settings;
     state.placement = WindowPlacement::CurrentPlacement(*this);
     state.language = LangCode();
     state.paperSize = pDetail->paperIndex();
     state.paperOrient = pDetail->orientationIndex();
     state.formatTag = pDetail->checkedFormatTag();
-    state.exportFolder = m_exportFolder;
-    state.saveFolder = m_saveFolder;
-    state.previewPlacement =
-        m_previewPlaced ? std::optional(WindowPlacement::CurrentPlacement(*m_preview)) : m_previewPlacement;
+    if (m_previewPlaced)
+        state.previewPlacement = WindowPlacement::CurrentPlacement(*m_preview);
     return state;
 }
 

@@ -9,56 +9,135 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include <limits>
+#include <type_traits>
 
 namespace Settings {
 
 namespace {
 
 const QString SectionMain = QStringLiteral("Main");
-const QString SectionSettings = QStringLiteral("Settings");
 const QString SectionPreview = QStringLiteral("Preview");
-const QString KeyState = QStringLiteral("State");
-const QString KeyLeft = QStringLiteral("Left");
-const QString KeyTop = QStringLiteral("Top");
-const QString KeyRight = QStringLiteral("Right");
-const QString KeyBottom = QStringLiteral("Bottom");
-const QString KeyLanguage = QStringLiteral("Language");
-const QString KeyPaperSize = QStringLiteral("PaperSize");
-const QString KeyPaperOrient = QStringLiteral("PaperOrient");
-const QString KeyFileFormat = QStringLiteral("FileFormat");
-const QString KeyExportFolder = QStringLiteral("ExportFolder");
-const QString KeySaveFolder = QStringLiteral("SaveFolder");
 
-// The preview's placement, only from a whole rectangle with area: the default placement serves better than
-// a guess at missing edges.
-std::optional<TPlacement> readPreviewPlacement(const TIniFile& ini)
+using S = TSettingsState;
+
+template <auto Field> QVariant fieldValue(const S& state)
 {
-    if (!ini.sectionExists(SectionPreview))
-        return std::nullopt;
-    constexpr int Unset = std::numeric_limits<int>::min();
-    TPlacement p;
-    p.left = ini.readInteger(SectionPreview, KeyLeft, Unset);
-    p.top = ini.readInteger(SectionPreview, KeyTop, Unset);
-    p.right = ini.readInteger(SectionPreview, KeyRight, Unset);
-    p.bottom = ini.readInteger(SectionPreview, KeyBottom, Unset);
-    p.state = ini.readInteger(SectionPreview, KeyState, StateNormal);
-    for (const int edge : {p.left, p.top, p.right, p.bottom}) {
-        if (edge == Unset)
-            return std::nullopt;
-    }
-    if (p.right <= p.left || p.bottom <= p.top)
-        return std::nullopt;
-    return p;
+    return QVariant(state.*Field);
 }
 
-void writePlacement(TIniFile& ini, const QString& section, const TPlacement& placement)
+// Fields whose empty or negative value means "none yet": the stored value then stays.
+template <auto Field> QVariant unlessUnset(const S& state)
 {
-    ini.writeInteger(section, KeyState, placement.state);
-    ini.writeInteger(section, KeyLeft, placement.left);
-    ini.writeInteger(section, KeyTop, placement.top);
-    ini.writeInteger(section, KeyRight, placement.right);
-    ini.writeInteger(section, KeyBottom, placement.bottom);
+    const auto& value = state.*Field;
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, int>)
+        return value >= 0 ? QVariant(value) : QVariant();
+    else
+        return value.isEmpty() ? QVariant() : QVariant(value);
+}
+
+template <auto Field> void setField(S& state, const QVariant& value)
+{
+    state.*Field = qvariant_cast<std::remove_cvref_t<decltype(state.*Field)>>(value);
+}
+
+template <auto Field> QVariant keep(const S& entry, const S&)
+{
+    return QVariant(entry.*Field);
+}
+
+template <int Value> QVariant constant(const S&, const S&)
+{
+    return QVariant(Value);
+}
+
+QVariant noText(const S&, const S&)
+{
+    return QVariant(QString());
+}
+
+template <int TPlacement::*Edge> QVariant mainValue(const S& state)
+{
+    return QVariant(state.placement.*Edge);
+}
+
+template <int TPlacement::*Edge> void setMain(S& state, const QVariant& value)
+{
+    state.placement.*Edge = value.toInt();
+}
+
+template <int TPlacement::*Edge> QVariant keepMain(const S& entry, const S&)
+{
+    return QVariant(entry.placement.*Edge);
+}
+
+// The preview has no placement until it has been shown: then nothing is written.
+template <int TPlacement::*Edge> QVariant previewValue(const S& state)
+{
+    return state.previewPlacement ? QVariant((*state.previewPlacement).*Edge) : QVariant();
+}
+
+template <int TPlacement::*Edge> void setPreview(S& state, const QVariant& value)
+{
+    if (!state.previewPlacement)
+        state.previewPlacement.emplace();
+    (*state.previewPlacement).*Edge = value.toInt();
+}
+
+using P = TPlacement;
+
+// Missing far edges follow the edges just read, so a file with only Left moves the window whole. The text
+// keys take any text, even empty: an empty export folder simply names no folder.
+constexpr TSettingKey KeyTable[] = {
+    {u"Main", u"State", TKeyType::Integer, mainValue<&P::state>, setMain<&P::state>, keepMain<&P::state>},
+    {u"Main", u"Left", TKeyType::Integer, mainValue<&P::left>, setMain<&P::left>, keepMain<&P::left>},
+    {u"Main", u"Top", TKeyType::Integer, mainValue<&P::top>, setMain<&P::top>, keepMain<&P::top>},
+    {u"Main", u"Right", TKeyType::Integer, mainValue<&P::right>, setMain<&P::right>,
+     [](const S& entry, const S& read) { return QVariant(read.placement.left + entry.placement.width()); }},
+    {u"Main", u"Bottom", TKeyType::Integer, mainValue<&P::bottom>, setMain<&P::bottom>,
+     [](const S&, const S& read) { return QVariant(read.placement.top + DesignedHeight); }},
+    {u"Settings", u"Language", TKeyType::Text, fieldValue<&S::language>, setField<&S::language>, noText},
+    {u"Settings", u"PaperSize", TKeyType::Integer, fieldValue<&S::paperSize>, setField<&S::paperSize>,
+     keep<&S::paperSize>, 0, CatalogueCodes::PaperCount - 1},
+    {u"Settings", u"PaperOrient", TKeyType::Integer, fieldValue<&S::paperOrient>, setField<&S::paperOrient>,
+     keep<&S::paperOrient>, 0, 1},
+    {u"Settings", u"FileFormat", TKeyType::Integer, unlessUnset<&S::formatTag>, setField<&S::formatTag>, constant<0>, 0,
+     CatalogueCodes::FormatCount - 1},
+    {u"Settings", u"ExportFolder", TKeyType::Text, unlessUnset<&S::exportFolder>, setField<&S::exportFolder>,
+     [](const S&, const S&) { return QVariant(DefaultExportFolder()); }},
+    {u"Settings", u"SaveFolder", TKeyType::Text, unlessUnset<&S::saveFolder>, setField<&S::saveFolder>,
+     keep<&S::saveFolder>},
+    // The preview's placement only from a whole rectangle: its default placement serves better than a guess at
+    // missing edges.
+    {u"Preview", u"State", TKeyType::Integer, previewValue<&P::state>, setPreview<&P::state>, constant<StateNormal>},
+    {u"Preview", u"Left", TKeyType::Integer, previewValue<&P::left>, setPreview<&P::left>, nullptr},
+    {u"Preview", u"Top", TKeyType::Integer, previewValue<&P::top>, setPreview<&P::top>, nullptr},
+    {u"Preview", u"Right", TKeyType::Integer, previewValue<&P::right>, setPreview<&P::right>, nullptr},
+    {u"Preview", u"Bottom", TKeyType::Integer, previewValue<&P::bottom>, setPreview<&P::bottom>, nullptr},
+};
+
+// The value stored for key, invalid when it is missing or (an integer) cannot be read.
+QVariant storedValue(const TIniFile& ini, const TSettingKey& key)
+{
+    const std::optional<QString> text = ini.value(key.section.toString(), key.key.toString());
+    if (!text || key.type == TKeyType::Text)
+        return text ? QVariant(*text) : QVariant();
+    bool ok = false;
+    const int number = text->toInt(&ok, 10);
+    return ok ? QVariant(number) : QVariant();
+}
+
+// False when the key has neither a value nor a fallback.
+bool readKey(const TIniFile& ini, const TSettingKey& key, const S& entry, S& read)
+{
+    QVariant value = storedValue(ini, key);
+    if (!value.isValid() && key.fallback)
+        value = key.fallback(entry, read);
+    if (!value.isValid())
+        return false;
+    if (key.type == TKeyType::Integer && (value.toInt() < key.minimum || value.toInt() > key.maximum))
+        return true;
+    key.setValue(read, value);
+    return true;
 }
 
 } // namespace
@@ -89,59 +168,45 @@ TPlacement CentredPlacement(QSize workArea, int windowWidth)
     return placement;
 }
 
+std::span<const TSettingKey> Keys()
+{
+    return KeyTable;
+}
+
 bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea)
 {
+    const TSettingsState entry = state;
     const bool hasMain = ini.sectionExists(SectionMain);
-    if (hasMain) {
-        TPlacement& p = state.placement;
-        const int width = p.width();
-        const int left = ini.readInteger(SectionMain, KeyLeft, p.left);
-        const int top = ini.readInteger(SectionMain, KeyTop, p.top);
-        // Missing far edges follow the edges just read, so a file with only Left moves the window whole.
-        const int right = ini.readInteger(SectionMain, KeyRight, left + width);
-        const int bottom = ini.readInteger(SectionMain, KeyBottom, top + DesignedHeight);
-        const int windowState = ini.readInteger(SectionMain, KeyState, p.state);
-        p = TPlacement{left, top, right, bottom, windowState};
-    } else {
-        state.placement = CentredPlacement(workArea, state.placement.width());
+    const bool hasPreview = ini.sectionExists(SectionPreview);
+    TSettingsState read = state;
+    read.previewPlacement.reset();
+    bool previewWhole = hasPreview;
+    for (const TSettingKey& key : Keys()) {
+        if ((key.section == SectionMain && !hasMain) || (key.section == SectionPreview && !hasPreview))
+            continue;
+        if (!readKey(ini, key, entry, read) && key.section == SectionPreview)
+            previewWhole = false;
     }
-
-    state.language = ini.readString(SectionSettings, KeyLanguage);
-
-    const int paper = ini.readInteger(SectionSettings, KeyPaperSize, state.paperSize);
-    if (paper >= 0 && paper < CatalogueCodes::PaperCount)
-        state.paperSize = paper;
-    const int orient = ini.readInteger(SectionSettings, KeyPaperOrient, state.paperOrient);
-    if (orient == 0 || orient == 1)
-        state.paperOrient = orient;
-    const int format = ini.readInteger(SectionSettings, KeyFileFormat, 0);
-    if (format >= 0 && format < CatalogueCodes::FormatCount)
-        state.formatTag = format;
-    // The folder is taken as written, even empty: the export then simply finds no folder.
-    state.exportFolder = ini.readString(SectionSettings, KeyExportFolder, DefaultExportFolder());
-    state.saveFolder = ini.readString(SectionSettings, KeySaveFolder, state.saveFolder);
-    if (std::optional<TPlacement> preview = readPreviewPlacement(ini))
-        state.previewPlacement = preview;
+    if (!hasMain)
+        read.placement = CentredPlacement(workArea, entry.placement.width());
+    const std::optional<TPlacement>& preview = read.previewPlacement;
+    if (!previewWhole || !preview || preview->right <= preview->left || preview->bottom <= preview->top)
+        read.previewPlacement = entry.previewPlacement;
+    state = std::move(read);
     return hasMain;
 }
 
 void WriteSettings(TIniFile& ini, const TSettingsState& state)
 {
-    writePlacement(ini, SectionMain, state.placement);
-
-    ini.writeString(SectionSettings, KeyLanguage, state.language);
-    ini.writeInteger(SectionSettings, KeyPaperSize, state.paperSize);
-    ini.writeInteger(SectionSettings, KeyPaperOrient, state.paperOrient);
-    if (state.formatTag >= 0)
-        ini.writeInteger(SectionSettings, KeyFileFormat, state.formatTag);
-    // A state that never read the file has no folder: writing it empty would replace the default by a folder
-    // that never exists.
-    if (!state.exportFolder.isEmpty())
-        ini.writeString(SectionSettings, KeyExportFolder, state.exportFolder);
-    if (!state.saveFolder.isEmpty())
-        ini.writeString(SectionSettings, KeySaveFolder, state.saveFolder);
-    if (state.previewPlacement)
-        writePlacement(ini, SectionPreview, *state.previewPlacement);
+    for (const TSettingKey& key : Keys()) {
+        const QVariant value = key.value(state);
+        if (!value.isValid())
+            continue;
+        if (key.type == TKeyType::Integer)
+            ini.writeInteger(key.section.toString(), key.key.toString(), value.toInt());
+        else
+            ini.writeString(key.section.toString(), key.key.toString(), value.toString());
+    }
 }
 
 bool StoreSettings(const QString& iniFileName, const TSettingsState& state, TCatalogue& catalogue, bool loadComplete,

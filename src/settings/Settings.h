@@ -2,8 +2,12 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringView>
+#include <QVariant>
 
+#include <limits>
 #include <optional>
+#include <span>
 
 class TCatalogue;
 class TIniFile;
@@ -45,7 +49,33 @@ struct TSettingsState
     // Where the preview window was, in the rules of placement; none until it has been shown (the section
     // "Preview" is then not written).
     std::optional<TPlacement> previewPlacement;
+
+    bool operator==(const TSettingsState&) const = default;
 };
+
+enum class TKeyType { Integer, Text };
+
+// One key of the settings file: its section and name, what it holds and the state's field it holds it in, what
+// a missing or unreadable value reads as, and the values taken. Keys() lists every key in the order they are
+// written; ReadSettings, WriteSettings and the tests walk it, so a new setting is one row there and its field in
+// TSettingsState.
+struct TSettingKey
+{
+    QStringView section;
+    QStringView key;
+    TKeyType type;
+    // The value to write (an int or a QString); invalid when the state has none, and then the stored value stays.
+    QVariant (*value)(const TSettingsState& state);
+    void (*setValue)(TSettingsState& state, const QVariant& value);
+    // What a missing or unreadable value reads as, given the state on entry and as read so far; null: none, and
+    // the section is then not taken (the preview's edges).
+    QVariant (*fallback)(const TSettingsState& entry, const TSettingsState& read);
+    // An integer outside these bounds, read or fallen back to, is ignored: the state keeps its value.
+    int minimum = std::numeric_limits<int>::min();
+    int maximum = std::numeric_limits<int>::max();
+};
+
+std::span<const TSettingKey> Keys();
 
 // state holds the current values on entry; they are the defaults of missing or unreadable keys, and values
 // out of range leave them unchanged. Without a "Main" section (first run) the placement is centred on a

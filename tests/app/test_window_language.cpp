@@ -9,6 +9,8 @@
 #include "support/IniFile.h"
 #include "support/widgets/ClickLabel.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +59,7 @@ private slots:
     void aboutPageAndReload();
     void linksOfMissingLanguagesHidden();
     void footerReadsFlagThenName();
+    void thirdLanguageFromDataAlone();
     void firstStartUnderCzechLocale();
     void unsavableSettingsToldOnce();
     void firstStartWithoutLanguageFiles();
@@ -235,6 +238,52 @@ void TestWindowLanguage::footerReadsFlagThenName()
         QVERIFY2(widget->x() > previousRight, name);
         previousRight = widget->geometry().right();
     }
+}
+
+void TestWindowLanguage::thirdLanguageFromDataAlone()
+{
+    // German is nowhere in the code: a folder with its catalogue and a language file is all there is. Polish has
+    // no name in its file, so its folder names it; French has no language files and is no language to offer.
+    writeLanguage(*m_fixture, u"DE"_s, u"Turnierbaum8"_s);
+    m_fixture->writeFile(u"DE/res/Langs/main.DE.lng"_s,
+                         "\xEF\xBB\xBF[quorvanta language file]\r\nlanguagename=Deutsch\r\n"
+                         "[TfrmBKView]\r\nlbSearch.Caption=Suchtext:\r\n");
+    writeLanguage(*m_fixture, u"PL"_s, u"Drabinka8"_s);
+    m_fixture->writeFile(u"PL/res/Langs/main.PL.lng"_s, "[TfrmBKView]\r\nlbSearch.Caption=Szukaj:\r\n");
+    writeLanguage(*m_fixture, u"FR"_s, u"Tableau8"_s);
+    start();
+    QVERIFY(!m_window->findChild<QWidget*>(u"lbLngFR"_s));
+    auto* german = m_window->findChild<TClickLabel*>(u"lbLngDE"_s);
+    QVERIFY(german);
+    QCOMPARE(german->text(), u"Deutsch"_s);
+    QCOMPARE(find<TClickLabel>("lbLngPL")->text(), u"PL"_s);
+    // After English and Czech, in code order, each after a separator; read by name alone, without a flag.
+    int previousRight = find<QWidget>("lbLngCS")->geometry().right();
+    for (const char* name : {"lbLngSepDE", "lbLngDE", "lbLngSepPL", "lbLngPL"}) {
+        const QWidget* widget = find<QWidget>(name);
+        QVERIFY2(widget->isVisible(), name);
+        QVERIFY2(widget->x() > previousRight, name);
+        previousRight = widget->geometry().right();
+    }
+    QVERIFY(!m_window->findChild<QWidget*>(u"imgLngDE"_s));
+
+    // Reached by Tab after Czech, named for a screen reader, and pressed by a key like the others.
+    find<QWidget>("lbLngCS")->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(find<QWidget>("lbLngCS")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), german);
+    QCOMPARE(QAccessible::queryAccessibleInterface(german)->text(QAccessible::Name), u"Deutsch"_s);
+    QTest::keyClick(german, Qt::Key_Return);
+    QTRY_COMPARE(LangCode(), u"DE"_s);
+    QCOMPARE(firstName(), u"Turnierbaum8"_s);
+    QCOMPARE(find<QLabel>("lbSearch")->text(), u"Suchtext:"_s);
+    QCOMPARE(german->text(), u"Deutsch"_s);
+
+    click("lbLngEN");
+    QTRY_COMPARE(LangCode(), u"EN"_s);
+    QCOMPARE(firstName(), u"Bracket8"_s);
+    QCOMPARE(find<QLabel>("lbSearch")->text(), u"Search text:"_s);
+    QVERIFY(m_messages.texts.isEmpty());
 }
 
 void TestWindowLanguage::linksOfMissingLanguagesHidden()

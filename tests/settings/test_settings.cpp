@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <span>
+
 using namespace Qt::StringLiterals;
 using Settings::TPlacement;
 using Settings::TSettingsState;
@@ -26,6 +28,8 @@ private slots:
     void unsetValuesKeepStoredOnes();
     void previewPlacement_data();
     void previewPlacement();
+    void everyKeyRoundTrips_data();
+    void everyKeyRoundTrips();
     void storedRoundTrip();
     void unloadedFavouritesKeepStoredSection();
     void failedStoreGivesReason();
@@ -49,6 +53,42 @@ TIniFile iniOf(const QString& text)
     TIniFile ini(QString{});
     ini.setText(text);
     return ini;
+}
+
+// A state unlike current() in every key, so every key is written and every section whole.
+TSettingsState filled()
+{
+    TSettingsState state;
+    state.placement = TPlacement{10, 20, 1030, 790, Settings::StateMaximised};
+    state.language = u"CS"_s;
+    state.paperSize = 4;
+    state.paperOrient = 1;
+    state.formatTag = 6;
+    state.exportFolder = u"/srv/web export"_s;
+    state.saveFolder = u"/home/me/copies"_s;
+    state.previewPlacement = TPlacement{-20, 10, 700, 900, Settings::StateNormal};
+    return state;
+}
+
+// The text with the line of key in section replaced by line, or removed when line is null; found tells
+// whether there was one.
+QString replaceKeyLine(const QString& text, QStringView section, QStringView key, const QString& line, bool& found)
+{
+    QStringList lines = text.split(u"\r\n"_s);
+    QStringView current;
+    found = false;
+    for (qsizetype i = 0; i < lines.size() && !found; ++i) {
+        if (lines.at(i).startsWith(u'[')) {
+            current = QStringView(lines.at(i)).mid(1, lines.at(i).size() - 2);
+        } else if (current == section && lines.at(i).startsWith(key.toString() + u'=')) {
+            found = true;
+            if (line.isNull())
+                lines.removeAt(i);
+            else
+                lines[i] = line;
+        }
+    }
+    return lines.join(u"\r\n"_s);
 }
 
 } // namespace
@@ -186,6 +226,58 @@ void TestSettings::previewPlacement()
     TSettingsState again = current();
     Settings::ReadSettings(written, again, WorkArea);
     QCOMPARE(again.previewPlacement, state.previewPlacement);
+}
+
+void TestSettings::everyKeyRoundTrips_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("stored"); // what a read of the written file finds instead; null: no line
+    const std::span<const Settings::TSettingKey> keys = Settings::Keys();
+    for (int i = 0; i < int(keys.size()); ++i) {
+        const QString name = keys[i].section.toString() + u'/' + keys[i].key.toString();
+        QTest::addRow("%s missing", qPrintable(name)) << i << QString();
+        if (keys[i].type == Settings::TKeyType::Integer)
+            QTest::addRow("%s not a number", qPrintable(name)) << i << keys[i].key.toString() + u"=1x"_s;
+    }
+}
+
+void TestSettings::everyKeyRoundTrips()
+{
+    QFETCH(int, index);
+    QFETCH(QString, stored);
+    const Settings::TSettingKey& key = Settings::Keys()[index];
+    // Another value the key can hold than filled() has, so the read cannot pass by keeping the entry's.
+    TSettingsState state = filled();
+    const QVariant before = key.value(state);
+    QVERIFY(before.isValid());
+    QVariant value = key.type == Settings::TKeyType::Text ? QVariant(before.toString() + u" \u00E9=x"_s)
+                                                          : QVariant(before.toInt() + 1);
+    if (key.type == Settings::TKeyType::Integer && value.toInt() > key.maximum)
+        value = key.minimum;
+    key.setValue(state, value);
+
+    TIniFile ini(QString{});
+    Settings::WriteSettings(ini, state);
+    TSettingsState read = current();
+    Settings::ReadSettings(iniOf(ini.text()), read, WorkArea);
+    QCOMPARE(key.value(read), value);
+    QCOMPARE(read, state);
+
+    // Without a readable value the key reads as its fallback, and every other key as written.
+    bool found = false;
+    const QString text = replaceKeyLine(ini.text(), key.section, key.key, stored, found);
+    QVERIFY2(found, qPrintable(ini.text()));
+    const TSettingsState entry = current();
+    TSettingsState expected = state;
+    if (key.fallback) {
+        key.setValue(expected, key.fallback(entry, expected));
+    } else {
+        QCOMPARE(key.section.toString(), u"Preview"_s); // only a whole placement is taken
+        expected.previewPlacement = entry.previewPlacement;
+    }
+    read = entry;
+    Settings::ReadSettings(iniOf(text), read, WorkArea);
+    QCOMPARE(read, expected);
 }
 
 void TestSettings::storedRoundTrip()
