@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPageSize>
 #include <QPainter>
@@ -62,4 +64,16 @@ inline QByteArray MakeLongTestPdf(int count, QSizeF size = {595, 842})
     pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+// A small PNG picture of one colour, for pages that show images.
+inline QByteArray MakeTestPng(const QColor& colour)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }

@@ -68,17 +68,6 @@ bool isBlack(const QImage& image, int x, int y)
     return image.pixelColor(x, y).lightness() < 40;
 }
 
-QByteArray pngOf(const QColor& colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 void TestPreviewPages::init()
@@ -316,11 +305,11 @@ void TestPreviewPages::svgImagesStayInTheTemplateFolder()
 {
     QFETCH(QString, reference);
     QFETCH(bool, shown);
-    const QString outside = m_fixture->writeFile(u"outside/red.png"_s, pngOf(Qt::red));
+    const QString outside = m_fixture->writeFile(u"outside/red.png"_s, MakeTestPng(Qt::red));
     const QString folder = QFileInfo(base()).absolutePath();
     const QString relative = QDir(m_fixture->programDir()).relativeFilePath(folder) + u'/';
-    m_fixture->writeFile(relative + u"blue.png"_s, pngOf(Qt::blue));
-    m_fixture->writeFile(relative + u"img/blue.png"_s, pngOf(Qt::blue));
+    m_fixture->writeFile(relative + u"blue.png"_s, MakeTestPng(Qt::blue));
+    m_fixture->writeFile(relative + u"img/blue.png"_s, MakeTestPng(Qt::blue));
     QVERIFY(QFile::link(outside, folder + u"/link.png"_s));
     m_fixture->makeFifo(relative + u"fifo.png"_s);
     const QByteArray redDrawing = R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
@@ -328,7 +317,7 @@ void TestPreviewPages::svgImagesStayInTheTemplateFolder()
                                   outside.toUtf8() + R"("/></svg>)";
     reference.replace(u"{in}"_s, folder)
         .replace(u"{out}"_s, QFileInfo(outside).absolutePath())
-        .replace(u"{png}"_s, QString::fromLatin1(pngOf(Qt::blue).toBase64()))
+        .replace(u"{png}"_s, QString::fromLatin1(MakeTestPng(Qt::blue).toBase64()))
         .replace(u"{svg}"_s, QString::fromLatin1(redDrawing.toBase64()));
     const QString page = m_fixture->writeFile(
         relative + u"page.svg"_s,

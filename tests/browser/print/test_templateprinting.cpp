@@ -135,17 +135,6 @@ public:
     QList<QList<int>> calls;
 };
 
-QByteArray pngOf(const QColor& colour)
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 class TestTemplatePrinting final : public QObject
@@ -369,8 +358,8 @@ void TestTemplatePrinting::svgImagesStayInTheTemplateFolder()
     const TTemplateChoice choice = choiceFor(u"SVG"_s);
     const QString path = TemplatePath(choice);
     const QString folder = QFileInfo(path).absolutePath();
-    const QString outside = m_fixture->writeFile(u"outside/red.png"_s, pngOf(Qt::red));
-    writeBytes(folder + u"/blue.png"_s, pngOf(Qt::blue));
+    const QString outside = m_fixture->writeFile(u"outside/red.png"_s, MakeTestPng(Qt::red));
+    writeBytes(folder + u"/blue.png"_s, MakeTestPng(Qt::blue));
     m_fixture->makeFifo(QDir(m_fixture->programDir()).relativeFilePath(folder + u"/fifo.png"_s));
     writeBytes(path, R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
         width="210mm" height="297mm" viewBox="0 0 210 297">
