@@ -78,10 +78,12 @@ void TestCatalogueModel::formatCode()
 
 void TestCatalogueModel::formatButtonsMapToFormats()
 {
-    // The buttons' Tag order is not the format order; the captions bridge the two.
+    // The buttons' Tag order is not the format order.
     const int expected[] = {0, 1, 2, 5, 6, 7, 3, 4};
-    for (int tag = 0; tag < FormatCount; ++tag)
-        QCOMPARE(FormatCode(FormatButtonCaptions[tag]), expected[tag]);
+    for (int tag = 0; tag < FormatCount; ++tag) {
+        QCOMPARE(int(FormatsByTag[tag]), expected[tag]);
+        QCOMPARE(TagOfFormat(FormatsByTag[tag]), tag);
+    }
     QCOMPARE(PaperItems(QStringLiteral("Screen")), QStringList({"A3", "A4", "A5", "Letter", "Legal", "Screen"}));
 }
 

@@ -40,7 +40,7 @@ struct TFormatInfo
     QColor colour;
 };
 
-// Indexed by Tag; the captions come from CatalogueCodes::FormatButtonCaptions.
+// Indexed by Tag; the captions are the formats' extensions in capitals.
 const std::array<TFormatInfo, CatalogueCodes::FormatCount> FormatInfo{{
     {u"Adobe Pdf", QColor(0xC6, 0x28, 0x28)},
     {u"Adobe Eps", QColor(0xE6, 0x7E, 0x22)},
@@ -51,6 +51,12 @@ const std::array<TFormatInfo, CatalogueCodes::FormatCount> FormatInfo{{
     {u"Microsoft Office Word", QColor(0x2B, 0x57, 0x9A)},
     {u"Microsoft Office PowerPoint", QColor(0xB7, 0x47, 0x2A)},
 }};
+
+// "PDF": the caption of the format button of that Tag, and the end of its object names.
+QString formatCaption(int tag)
+{
+    return CatalogueCodes::FormatExt(CatalogueCodes::FormatsByTag.at(size_t(tag))).toString().toUpper();
+}
 
 QString plainCaption(const QAbstractButton* button)
 {
@@ -241,7 +247,7 @@ void TDetailPanel::buildFormats()
     grid->setVerticalSpacing(0);
     constexpr int Columns = 4;
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
-        const QString caption = CatalogueCodes::FormatButtonCaptions.at(tag).toString();
+        const QString caption = formatCaption(tag);
         const QString hint = QString::fromUtf16(FormatInfo.at(tag).hint);
 
         auto* picture = new QLabel(m_gbFF);
@@ -284,8 +290,7 @@ void TDetailPanel::paintPictures()
     m_sbSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     const qreal ratio = devicePixelRatio();
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
-        m_formatPictures.at(tag)->setPixmap(drawFormatPicture(CatalogueCodes::FormatButtonCaptions.at(tag).toString(),
-                                                              FormatInfo.at(tag).colour, ratio));
+        m_formatPictures.at(tag)->setPixmap(drawFormatPicture(formatCaption(tag), FormatInfo.at(tag).colour, ratio));
     }
 }
 
@@ -513,7 +518,8 @@ void TDetailPanel::setOrientationIndex(int index)
 
 int TDetailPanel::checkedFormatTag() const
 {
-    for (int tag : CatalogueCodes::FormatCommandOrder) {
+    for (const CatalogueCodes::TFormat format : CatalogueCodes::FormatCommandOrder) {
+        const int tag = CatalogueCodes::TagOfFormat(format);
         if (m_formatButtons.at(tag)->isChecked())
             return tag;
     }
@@ -529,8 +535,8 @@ void TDetailPanel::checkFormatTag(int tag)
 QList<TemplateCommands::TFormatButton> TDetailPanel::formatButtons() const
 {
     QList<TemplateCommands::TFormatButton> buttons;
-    for (int tag : CatalogueCodes::FormatCommandOrder) {
-        const QRadioButton* button = m_formatButtons.at(tag);
+    for (const CatalogueCodes::TFormat format : CatalogueCodes::FormatCommandOrder) {
+        const QRadioButton* button = m_formatButtons.at(CatalogueCodes::TagOfFormat(format));
         // isEnabledTo: the availability of the format, whatever the state of the panel's parents.
         buttons.append({plainCaption(button), button->isChecked(), button->isEnabledTo(m_gbFF), button->toolTip()});
     }
