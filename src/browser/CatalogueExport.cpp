@@ -123,7 +123,7 @@ QString formatList(const TTemplateItem& item, const QList<TFormatHint>& formats)
 {
     QStringList listed;
     for (const TFormatHint& format : formats) {
-        const int f = FormatCode(format.caption);
+        const int f = int(format.format);
         if (item.AvailAt(Portrait, PaperA4, f) || item.AvailAt(Landscape, ScreenPaper, f))
             listed.append(format.hint);
     }

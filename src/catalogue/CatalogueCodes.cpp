@@ -1,29 +1,6 @@
 #include "catalogue/CatalogueCodes.h"
 
-#include <QStringList>
-
 namespace CatalogueCodes {
-
-QStringList PaperItems(const QString& screenText)
-{
-    QStringList items;
-    items.reserve(PaperCount);
-    for (int p = 0; p < ScreenPaper; ++p)
-        items.append(PaperNames[p].toString());
-    items.append(screenText);
-    return items;
-}
-
-int PaperCode(const QString& paperText, const QString& screenText)
-{
-    // The screen item is localised, while its code is the empty name part.
-    const QStringView text = paperText == screenText ? QStringView() : QStringView(paperText);
-    for (int p = 0; p < PaperCount; ++p) {
-        if (PaperNames[p] == text)
-            return p;
-    }
-    return DefaultPaper;
-}
 
 int FormatCode(QStringView extension)
 {

@@ -2,7 +2,6 @@
 
 #include <QLatin1String>
 #include <QString>
-#include <QStringList>
 
 #include <array>
 #include <string_view>
@@ -105,11 +104,6 @@ constexpr int AvailIndex(int orient, int paper, int format)
     return (orient * PaperCount + paper) * FormatCount + format;
 }
 inline constexpr int AvailCount = OrientCount * PaperCount * FormatCount;
-
-// The paper item texts as the detail panel lists them; the last is the localised screen name.
-QStringList PaperItems(const QString& screenText);
-// screenText is the current value of the str_screen UI constant.
-int PaperCode(const QString& paperText, const QString& screenText);
 
 // The format code of an extension (ASCII letters in either case); 0 (pdf) for any other text.
 int FormatCode(QStringView extension);

@@ -339,9 +339,9 @@ QString SeriesPageMask(const QString& seriesPrefixName)
     return seriesPrefixName % u'*' % ThumbnailExtension;
 }
 
-QString PageSuffix(const QString& formatName, bool pagesShown, int position, int maximum)
+QString PageSuffix(std::optional<TFormat> format, bool pagesShown, int position, int maximum)
 {
-    if (formatName != u"eps" && formatName != u"svg")
+    if (!format || !CatalogueCodes::IsPageSeriesFormat(*format))
         return {};
     if (!pagesShown)
         return QStringLiteral("#1");
@@ -360,13 +360,17 @@ QString OtherPageNumbering(const QString& pageSuffix)
     return {};
 }
 
-QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, const QString& formatName,
-                         const QString& paperText, bool landscape, const QString& pageSuffix)
+QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, std::optional<TFormat> format, TPaper paper,
+                         bool landscape, const QString& pageSuffix)
 {
     const QString base = dataDir + FileUtils::NativePath(item.FileBase());
-    if (formatName == u"ppt" || formatName == u"odp")
-        return base % u'.' % formatName;
-    return base % u'-' % paperText % OrientMarks[landscape ? 1 : 0] % pageSuffix % u'.' % formatName;
+    const QLatin1String ext = format ? FormatExt(*format) : QLatin1String();
+    if (format && IsPresentationFormat(*format))
+        return base % u'.' % ext;
+    // The screen size has one file for both orientations, named without paper part, as the probe finds it.
+    if (paper == TPaper::Screen)
+        return base % pageSuffix % u'.' % ext;
+    return base % u'-' % PaperName(paper) % OrientMarks[landscape ? 1 : 0] % pageSuffix % u'.' % ext;
 }
 
 QString BaseName(const QString& fileBase)

@@ -50,10 +50,12 @@ void TestCatalogueCodes::variantNames()
     QFETCH(QString, page);
     QFETCH(QString, tail);
 
-    // The tables compose the name...
-    const QString composed = (paper == ScreenPaper ? QString() : u'-' + PaperNames[paper].toString()) +
-                             OrientMarks[landscape] + page + u'.' + FormatExts[format];
-    QCOMPARE(composed, tail);
+    // The name Open, Save as, preview and print use...
+    TTemplateItem item;
+    item.ID = u"104"_s;
+    item.SetFileBase(u"s1\\t2\\104\\104-EN-s1-t2"_s);
+    QCOMPARE(FileNaming::TemplateFileName(u"/data/EN/"_s, item, TFormat(format), TPaper(paper), landscape, page),
+             u"/data/EN/s1/t2/104/104-EN-s1-t2"_s + tail);
 
     // ...and the listing parser reads it back into the same codes and availability flag.
     const QByteArray bytes = tail.toLatin1();

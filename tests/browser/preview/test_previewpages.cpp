@@ -1,5 +1,6 @@
 // The preview's pages without a window: which files a choice draws from, the sizes of fits and zooms, the
 // drawing of a page on a worker thread, and the renderer that answers only the newest request from its cache.
+#include "ChoiceCodes.h"
 #include "FixtureBuilder.h"
 #include "TestPdf.h"
 #include "browser/preview/PageRenderer.h"
@@ -95,9 +96,8 @@ TemplateCommands::TTemplateChoice TestPreviewPages::choiceFor(const QString& che
     TemplateCommands::TTemplateChoice choice;
     choice.item = &m_item;
     choice.dataDir = m_fixture->dataDir();
-    choice.paperText = u"A4"_s;
-    for (const QString& caption : {u"PDF"_s, u"EPS"_s, u"SVG"_s, u"DOC"_s, u"PPT"_s, u"ODG"_s, u"ODP"_s, u"ODT"_s})
-        choice.formats.append({caption, caption == checked, enabled.contains(caption), {}});
+    choice.paper = CatalogueCodes::TPaper::A4;
+    choice.format = TemplateCommands::ChooseFormat(ChoiceCodes::Format(checked), ChoiceCodes::Formats(enabled));
     return choice;
 }
 
