@@ -6,6 +6,7 @@
 //   brackora_bench_check --check-only DIR
 //       checks the data folder DIR once and prints the summary (for perf and strace)
 
+#include "catalogue/CatalogueCodes.h"
 #include "check/CatalogueCheck.h"
 
 #include "BenchSupport.h"
@@ -67,7 +68,8 @@ qint64 walkCheckFloor(const QByteArray& folder, int depth)
             {
             };
             fstatat(dirfd(dir), entry->d_name, &st, 0);
-        } else if (entry->d_type == DT_DIR && (depth < 3 || std::strcmp(entry->d_name, "_thumbs") == 0)) {
+        } else if (entry->d_type == DT_DIR &&
+                   (depth < 3 || entry->d_name == CatalogueCodes::Bytes(CatalogueCodes::ThumbFolder))) {
             count += walkCheckFloor(folder + '/' + entry->d_name, depth + 1);
         }
     }

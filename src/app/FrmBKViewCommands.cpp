@@ -75,9 +75,8 @@ void TfrmBKView::acExportExecute()
     QTimer::singleShot(0, this, [this, folder] {
         if (!m_busy && !m_switching && !m_shutDownDone) {
             QList<CatalogueExport::TFormatHint> formats;
-            const QList<TemplateCommands::TFormatButton> buttons = pDetail->formatButtons();
-            for (const TemplateCommands::TFormatButton& button : buttons)
-                formats.append({button.caption, button.hint});
+            for (const CatalogueCodes::TFormat format : CatalogueCodes::FormatCommandOrder)
+                formats.append({format, pDetail->formatHint(format)});
             // A failed write is not reported: the fragment is a by-product, and an old one stays whole.
             CatalogueExport::ExportCatalogue(folder, m_catalogue, m_dataDir, LangCode(), formats);
         }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int Portrait = 0;
 constexpr int Landscape = 1;
-constexpr int PaperA4 = 1; // index of "A4" in PaperNames
+constexpr int PaperA4 = int(TPaper::A4);
 
 const QString LineEnd = QStringLiteral("\r\n");
 const QString CellStart = QStringLiteral("  <td>");
@@ -123,7 +123,7 @@ QString formatList(const TTemplateItem& item, const QList<TFormatHint>& formats)
 {
     QStringList listed;
     for (const TFormatHint& format : formats) {
-        const int f = FormatCode(format.caption);
+        const int f = int(format.format);
         if (item.AvailAt(Portrait, PaperA4, f) || item.AvailAt(Landscape, ScreenPaper, f))
             listed.append(format.hint);
     }
@@ -150,9 +150,9 @@ std::optional<QString> stemPageCount(const QString& stem)
 }
 
 // The A3 thumbnails come first whatever paper the window shows, so the page sees one fixed size.
-QString pageCount(const QString& thumbs, QStringView orientMark)
+QString pageCount(const QString& thumbs, QLatin1String orientMark)
 {
-    if (const auto count = stemPageCount(thumbs + QStringLiteral("-A3") + orientMark))
+    if (const auto count = stemPageCount(thumbs % u'-' % PaperName(TPaper::A3) % orientMark))
         return *count;
     return stemPageCount(thumbs + orientMark).value_or(QStringLiteral("0"));
 }
@@ -185,7 +185,7 @@ QString BuildFragment(TCatalogue& catalogue, const QString& dataDir, const QStri
         TTemplateItem& item = *entry;
         FileNaming::EnsureAvailability(dataDir, item);
         const QString baseName =
-            item.ID + u'-' + langCode + u'-' + catalogue.StyleIdOf(item.Style) + u'-' + catalogue.ThemeIdOf(item.Theme);
+            ComposeBaseName(item.ID, langCode, catalogue.StyleIdOf(item.Style), catalogue.ThemeIdOf(item.Theme));
 
         text += QStringLiteral("<tr onmousemove=\"showDetail(this,false)\">") + LineEnd;
         appendCell(text, CellStart, htmlEscaped(item.ID));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CatalogueCodes.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,15 +13,15 @@ class TCatalogue;
 // changes in the catalogue.
 namespace CatalogueExport {
 
-// A format radio button as the export reads it.
+// A format as the export lists it.
 struct TFormatHint
 {
-    QString caption; // "PDF", "EPS", ...: names the format
-    QString hint;    // the translatable format name written into the fragment
+    CatalogueCodes::TFormat format;
+    QString hint; // the translatable format name written into the fragment
 };
 
-// The fragment: CR LF line ends, every catalogue and interface text HTML-escaped. formats are the format
-// buttons in the fixed order rbPDF, rbEPS, rbSVG, rbDOC, rbPPT, rbODG, rbODP, rbODT. Entries whose
+// The fragment: CR LF line ends, every catalogue and interface text HTML-escaped. formats are listed in the
+// given order, the commands' (CatalogueCodes::FormatCommandOrder) in the window. Entries whose
 // availability is not known yet are probed below dataDir, which ends with the separator.
 QString BuildFragment(TCatalogue& catalogue, const QString& dataDir, const QString& langCode,
                       const QList<TFormatHint>& formats);

@@ -2,54 +2,6 @@
 
 #include <algorithm>
 
-namespace CatalogueCodes {
-
-const std::array<QStringView, OrientCount> OrientMarks = {u"", u"-L"};
-const std::array<QStringView, PaperCount> PaperNames = {u"A3", u"A4", u"A5", u"Letter", u"Legal", u""};
-const std::array<QStringView, FormatCount> FormatExts = {u"pdf", u"eps", u"svg", u"doc",
-                                                         u"ppt", u"odg", u"odt", u"odp"};
-const std::array<QStringView, FormatCount> FormatButtonCaptions = {u"PDF", u"EPS", u"SVG", u"ODG",
-                                                                   u"ODT", u"ODP", u"DOC", u"PPT"};
-
-QStringList PaperItems(const QString& screenText)
-{
-    QStringList items;
-    items.reserve(PaperCount);
-    for (int p = 0; p < ScreenPaper; ++p)
-        items.append(PaperNames[p].toString());
-    items.append(screenText);
-    return items;
-}
-
-int PaperCode(const QString& paperText, const QString& screenText)
-{
-    // The screen item is localised, while its code is the empty name part.
-    const QStringView text = paperText == screenText ? QStringView() : QStringView(paperText);
-    for (int p = 0; p < PaperCount; ++p) {
-        if (PaperNames[p] == text)
-            return p;
-    }
-    return DefaultPaper;
-}
-
-int FormatCode(QStringView formatName)
-{
-    // Only ASCII letters are folded: a caption such as "PDF" must map, but no locale may turn
-    // another letter into one of the table's.
-    QString lower(formatName.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < formatName.size(); ++i) {
-        const char16_t c = formatName[i].unicode();
-        lower[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
-    }
-    for (int f = 0; f < FormatCount; ++f) {
-        if (FormatExts[f] == lower)
-            return f;
-    }
-    return 0;
-}
-
-} // namespace CatalogueCodes
-
 namespace {
 
 constexpr bool availInRange(int orient, int paper, int format)
@@ -115,7 +67,8 @@ QExplicitlySharedDataPointer<const TFileBaseParts> TFileBaseParts::Make(const QS
 {
     QExplicitlySharedDataPointer<TFileBaseParts> parts(new TFileBaseParts);
     parts->folders = styleId % u'\\' % themeId % u'\\';
-    parts->tail = u'-' % langCode % u'-' % styleId % u'-' % themeId;
+    // The base name without its id: what the entries of one style and theme share.
+    parts->tail = CatalogueCodes::ComposeBaseName({}, langCode, styleId, themeId);
     return QExplicitlySharedDataPointer<const TFileBaseParts>(parts.data());
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CatalogueCodes.h"
+
 #include <QExplicitlySharedDataPointer>
 #include <QSet>
 #include <QSharedData>
@@ -9,47 +11,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-// Code tables turning paper, orientation and format choices into indices.
-namespace CatalogueCodes {
-
-inline constexpr int OrientCount = 2;
-inline constexpr int PaperCount = 6;
-inline constexpr int FormatCount = 8;
-inline constexpr int ScreenPaper = 5;
-inline constexpr int DefaultPaper = 1; // A4
-
-extern const std::array<QStringView, OrientCount> OrientMarks; // "", "-L"
-extern const std::array<QStringView, PaperCount> PaperNames;   // "A3" ... "Legal", ""
-
-// The eight formats come in three orders, each fixed by something outside this code, so none can be
-// derived from another:
-// - the format code (FormatExts): the index of the availability flags and of file-name extensions, the
-//   order in which the catalogue's files are probed;
-// - the button Tag (FormatButtonCaptions): the number stored as "FileFormat" in existing settings files;
-// - the command order (FormatCommandOrder, Tags): the order in which Open and Save as pick the first
-//   usable format, and in which the export lists the formats.
-extern const std::array<QStringView, FormatCount> FormatExts; // "pdf" "eps" "svg" "doc" "ppt" "odg" "odt" "odp"
-extern const std::array<QStringView, FormatCount>
-    FormatButtonCaptions; // "PDF" "EPS" "SVG" "ODG" "ODT" "ODP" "DOC" "PPT"
-inline constexpr std::array<int, FormatCount> FormatCommandOrder{0, 1, 2, 6,
-                                                                 7, 3, 5, 4}; // PDF EPS SVG DOC PPT ODG ODP ODT
-
-// The index of an entry's availability flag for a variant; the flags are [orientation][paper][format].
-constexpr int AvailIndex(int orient, int paper, int format)
-{
-    return (orient * PaperCount + paper) * FormatCount + format;
-}
-inline constexpr int AvailCount = OrientCount * PaperCount * FormatCount;
-
-// The paper item texts as the detail panel lists them; the last is the localised screen name.
-QStringList PaperItems(const QString& screenText);
-
-// screenText is the current value of the str_screen UI constant.
-int PaperCode(const QString& paperText, const QString& screenText);
-int FormatCode(QStringView formatName);
-
-} // namespace CatalogueCodes
 
 // The 96 availability flags of an entry, one bit each, indexed by CatalogueCodes::AvailIndex.
 class TAvailFlags final

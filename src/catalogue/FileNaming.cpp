@@ -21,10 +21,7 @@ using namespace CatalogueCodes;
 
 namespace {
 
-// The code tables as bytes, for matching listed file names without decoding them.
-constexpr std::array<std::string_view, PaperCount> PaperBytes = {"A3", "A4", "A5", "Letter", "Legal", ""};
-constexpr std::array<std::string_view, FormatCount> ExtBytes = {"pdf", "eps", "svg", "doc", "ppt", "odg", "odt", "odp"};
-constexpr std::string_view LandscapeBytes = "-L";
+constexpr std::string_view LandscapeBytes = Bytes(LandscapeMark);
 constexpr std::string_view ThumbnailExtBytes = "gif";
 
 bool sameBytes(std::string_view a, std::string_view b, bool caseBlind)
@@ -119,7 +116,7 @@ bool isAbsence(int error)
 
 bool IsPageSeriesFormat(int format)
 {
-    return format == 1 || format == 2; // eps, svg
+    return format >= 0 && format < FormatCount && CatalogueCodes::IsPageSeriesFormat(TFormat(format));
 }
 
 TNameTail ParseNameTail(std::string_view tail, TNameKind kind, bool caseBlind)
@@ -134,7 +131,7 @@ TNameTail ParseNameTail(std::string_view tail, TNameKind kind, bool caseBlind)
     if (rest.starts_with('-')) {
         std::string_view code = rest.substr(1);
         for (int p = 0; p < ScreenPaper; ++p) {
-            if (take(code, PaperBytes[p], caseBlind)) {
+            if (take(code, Bytes(PaperNames[p]), caseBlind)) {
                 parts.paper = p;
                 rest = code;
                 break;
@@ -164,7 +161,7 @@ TNameTail ParseNameTail(std::string_view tail, TNameKind kind, bool caseBlind)
     if (kind == TNameKind::Thumbnail)
         return sameBytes(rest, ThumbnailExtBytes, caseBlind) ? parts : fault(TNameTail::TFault::Extension, rest);
     for (int f = 0; f < FormatCount; ++f) {
-        if (sameBytes(rest, ExtBytes[f], caseBlind)) {
+        if (sameBytes(rest, Bytes(FormatExts[f]), caseBlind)) {
             parts.format = f;
             return parts;
         }
@@ -205,7 +202,7 @@ QString ThumbPath(const QString& fileBase, const QString& id)
 {
     QString path = fileBase;
     const QString folder = id + QLatin1Char('\\');
-    return path.replace(folder, folder + QStringLiteral("_thumbs\\"), Qt::CaseSensitive);
+    return path.replace(folder, QString(folder % ThumbFolder % u'\\'), Qt::CaseSensitive);
 }
 
 TAvailScan ScanTemplateFolder(const QString& dataDir, const QString& fileBase)
@@ -309,7 +306,7 @@ TPreview FindPreviewBy(const QString& thumbStem, int paper, bool landscape,
 {
     if (paper < 0 || paper >= PaperCount)
         paper = DefaultPaper;
-    const QStringView landscapeMark = landscape ? OrientMarks[1] : OrientMarks[0];
+    const QLatin1String landscapeMark = OrientMarks[landscape ? 1 : 0];
     // Screen thumbnails carry the landscape mark whatever the orientation.
     const QString sized = paper == ScreenPaper ? QString(thumbStem + OrientMarks[1])
                                                : QString(thumbStem % u'-' % PaperNames[paper] % landscapeMark);
@@ -342,9 +339,9 @@ QString SeriesPageMask(const QString& seriesPrefixName)
     return seriesPrefixName % u'*' % ThumbnailExtension;
 }
 
-QString PageSuffix(const QString& formatName, bool pagesShown, int position, int maximum)
+QString PageSuffix(std::optional<TFormat> format, bool pagesShown, int position, int maximum)
 {
-    if (formatName != u"eps" && formatName != u"svg")
+    if (!format || !CatalogueCodes::IsPageSeriesFormat(*format))
         return {};
     if (!pagesShown)
         return QStringLiteral("#1");
@@ -363,13 +360,17 @@ QString OtherPageNumbering(const QString& pageSuffix)
     return {};
 }
 
-QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, const QString& formatName,
-                         const QString& paperText, bool landscape, const QString& pageSuffix)
+QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, std::optional<TFormat> format, TPaper paper,
+                         bool landscape, const QString& pageSuffix)
 {
     const QString base = dataDir + FileUtils::NativePath(item.FileBase());
-    if (formatName == u"ppt" || formatName == u"odp")
-        return base % u'.' % formatName;
-    return base % u'-' % paperText % (landscape ? QStringView(u"-L") : QStringView()) % pageSuffix % u'.' % formatName;
+    const QLatin1String ext = format ? FormatExt(*format) : QLatin1String();
+    if (format && IsPresentationFormat(*format))
+        return base % u'.' % ext;
+    // The screen size has one file for both orientations, named without paper part, as the probe finds it.
+    if (paper == TPaper::Screen)
+        return base % pageSuffix % u'.' % ext;
+    return base % u'-' % PaperName(paper) % OrientMarks[landscape ? 1 : 0] % pageSuffix % u'.' % ext;
 }
 
 QString BaseName(const QString& fileBase)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 // Rules that turn a catalogue entry and the user's choices into file names. Data folders end with the
@@ -101,14 +102,19 @@ QStringList ListPages(const QString& seriesPrefix);
 // The FindFiles mask of the pages of a series whose prefix, without its folder, is seriesPrefixName.
 QString SeriesPageMask(const QString& seriesPrefixName);
 
-QString PageSuffix(const QString& formatName, bool pagesShown, int position, int maximum);
+// The page part of the file name: none but for a page series, "#1" when no stepper is shown, else the
+// position, with two digits once the series reaches ten pages.
+QString PageSuffix(std::optional<CatalogueCodes::TFormat> format, bool pagesShown, int position, int maximum);
 // The same page below ten in the other numbering ("#3" <-> "#03"); empty for any other suffix. Availability
 // accepts a series numbered either way whatever its length, while PageSuffix writes one by the page count.
 QString OtherPageNumbering(const QString& pageSuffix);
 
-// Full path (native separators) of the file to open or save. paperText is the paper item as shown.
-QString TemplateFileName(const QString& dataDir, const TTemplateItem& item, const QString& formatName,
-                         const QString& paperText, bool landscape, const QString& pageSuffix);
+// Full path (native separators) of the file to open or save: the name the availability probe looks for,
+// with the page of a series. Presentations have one name whatever paper and orientation; the screen size
+// has no paper part and no orientation mark. Without a format the name ends in its dot.
+QString TemplateFileName(const QString& dataDir, const TTemplateItem& item,
+                         std::optional<CatalogueCodes::TFormat> format, CatalogueCodes::TPaper paper, bool landscape,
+                         const QString& pageSuffix);
 
 // The base name shown as the template's identifier: FileBase without its folders.
 QString BaseName(const QString& fileBase);

@@ -102,7 +102,7 @@ QString paperCodes()
 QString formatExtensions()
 {
     QStringList exts;
-    for (const QStringView ext : FormatExts)
+    for (const QLatin1String ext : FormatExts)
         exts << ext.toString();
     return exts.join(QStringLiteral(", "));
 }
@@ -309,12 +309,13 @@ QString TEntryChecker::baseReason(const QString& name, const QString& base) cons
     if (name.startsWith(base, Qt::CaseInsensitive))
         return QStringLiteral("the letter case differs from the entry's base name ") + base;
     // The language code is the part between the id and the style id; ids may hold "-" themselves.
-    const QString idPart = m_entry.id + u'-';
-    const QString rest = u'-' + m_entry.style + u'-' + m_entry.theme;
+    const QLatin1Char dash(BaseNameSeparator);
+    const QString idPart = m_entry.id + dash;
+    const QString rest = ComposeBaseName({}, {}, m_entry.style, m_entry.theme).mid(1);
     if (name.startsWith(idPart)) {
         const qsizetype at = name.indexOf(rest, idPart.size());
         const QString code = at > idPart.size() ? name.mid(idPart.size(), at - idPart.size()) : QString();
-        if (!code.isEmpty() && !code.contains(u'-') && code != m_context.lang)
+        if (!code.isEmpty() && !code.contains(dash) && code != m_context.lang)
             return QStringLiteral("it carries the language code ") + code + QStringLiteral(", the data folder is ") +
                    m_context.lang + QStringLiteral(": the name must begin with ") + base;
     }

@@ -1,15 +1,23 @@
 #include "FixtureBuilder.h"
+#include "RecordingPrintDialog.h"
 #include "TestDoubles.h"
+#include "TestPdf.h"
 #include "WindowTestSupport.h"
 #include "app/FrmBKView.h"
+#include "browser/detail/DetailPanel.h"
 #include "browser/list/TemplateListModel.h"
+#include "browser/list/TemplateListView.h"
+#include "browser/preview/PreviewWindow.h"
+#include "browser/print/TemplatePrinting.h"
 #include "localisation/LangCode.h"
 #include "localisation/LanguageManager.h"
 #include "localisation/UIConstants.h"
 #include "support/IniFile.h"
 #include "support/widgets/ClickLabel.h"
+#include "support/widgets/RadioGroup.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,9 +25,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -64,12 +76,24 @@ private slots:
     void unsavableSettingsToldOnce();
     void firstStartWithoutLanguageFiles();
     void switchWithBadEntryKeepsTheLanguage();
+    void sameVariantInBothLanguages_data();
+    void sameVariantInBothLanguages();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
     void start() { QVERIFY(WindowTest::Start(m_window, m_fixture->programDir())); }
     QString firstName() const { return m_window->listModel()->item(0)->Name; }
     void click(const char* link) { QTest::mouseClick(find<TClickLabel>(link), Qt::LeftButton); }
+
+    // What open, save as, preview and print name for the focused template's chosen variant.
+    struct TCommandPaths
+    {
+        QString opened;    // the shell's target
+        QString saved;     // the file the save dialog proposes, else the path of the message it gives instead
+        QString previewed; // the preview's template file; empty when it has none to show
+        QString printed;   // the document given to the print dialog; empty when printing is not offered
+    };
+    TCommandPaths runCommands();
 
     std::unique_ptr<TFixtureBuilder> m_fixture;
     std::unique_ptr<TfrmBKView> m_window;
@@ -93,6 +117,8 @@ void TestWindowLanguage::cleanup()
     m_window.reset();
     m_fixture.reset();
     SetMessageBox(nullptr);
+    SetSaveDialog(nullptr);
+    TemplatePrinting::SetPrintDialog(nullptr);
     SetLangCode(u"EN"_s);
 }
 
@@ -362,6 +388,110 @@ void TestWindowLanguage::switchWithBadEntryKeepsTheLanguage()
     const TIniFile saved(m_window->iniFileName());
     QCOMPARE(saved.readString(u"Settings"_s, u"Language"_s), u"CS"_s);
     QCOMPARE(saved.readSection(u"Favorites.EN"_s).size(), 1);
+}
+
+TestWindowLanguage::TCommandPaths TestWindowLanguage::runCommands()
+{
+    TCommandPaths paths;
+    TRecordingShell shell;
+    TShellOverride shellOverride(shell);
+    TQueuedSaveDialog saveDialog; // cancels
+    SetSaveDialog(&saveDialog);
+    TRecordingPrintDialog printDialog; // cancels
+    TemplatePrinting::SetPrintDialog(&printDialog);
+    m_messages.texts.clear();
+
+    // A command that fails names its file in quotes at the end of its message.
+    const auto toldPath = [this] {
+        return m_messages.texts.isEmpty() ? QString() : m_messages.texts.takeFirst().section(u'"', -2, -2);
+    };
+    QTest::mouseClick(find<QPushButton>("sbOpen"), Qt::LeftButton);
+    paths.opened = shell.targets().isEmpty() ? toldPath() : shell.targets().first();
+    QTest::mouseClick(find<QPushButton>("sbSave"), Qt::LeftButton);
+    paths.saved = saveDialog.requests.isEmpty() ? toldPath() : saveDialog.requests.first().proposedName;
+    find<QAction>("miPreview")->trigger();
+    paths.previewed = m_window->previewWindow()->source().templatePath;
+    m_window->previewWindow()->close();
+    if (find<QAction>("miPrint")->isEnabled()) {
+        find<QAction>("miPrint")->trigger();
+        paths.printed = printDialog.documents.isEmpty() ? toldPath() : printDialog.documents.first();
+    }
+    SetSaveDialog(nullptr);
+    TemplatePrinting::SetPrintDialog(nullptr);
+    return paths;
+}
+
+void TestWindowLanguage::sameVariantInBothLanguages_data()
+{
+    QTest::addColumn<int>("paper"); // the item of rgPaper
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QString>("format"); // the radio button checked
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("tail"); // what follows the base name in the path of every command
+    QTest::addColumn<bool>("available");
+    QTest::addColumn<bool>("printable");
+    QTest::newRow("A4 PDF") << 1 << false << u"rbPDF"_s << QStringList{u"-A4.pdf"_s} << u"-A4.pdf"_s << true << true;
+    QTest::newRow("Letter landscape SVG")
+        << 3 << true << u"rbSVG"_s << QStringList{u"-Letter-L#1.svg"_s} << u"-Letter-L#1.svg"_s << true << true;
+    QTest::newRow("screen ODP") << 5 << true << u"rbODP"_s << QStringList{u".odp"_s} << u".odp"_s << true << false;
+    QTest::newRow("screen PDF") << 5 << true << u"rbPDF"_s << QStringList{u".pdf"_s} << u".pdf"_s << true << true;
+    // No screen file at all: the path names no format, and still no caption.
+    QTest::newRow("screen landscape, no file") << 5 << true << u"rbPDF"_s << QStringList{} << u"."_s << false << false;
+}
+
+void TestWindowLanguage::sameVariantInBothLanguages()
+{
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QString, format);
+    QFETCH(QStringList, files);
+    QFETCH(QString, tail);
+    QFETCH(bool, available);
+    QFETCH(bool, printable);
+    // Files that print: a PDF and an SVG page that can be read; the others only need to be there.
+    const QByteArray svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="50" height="50"/></svg>)";
+    for (const QString& lang : {u"EN"_s, u"CS"_s}) {
+        const QString base =
+            lang + u'/' + TFixtureBuilder::fileBase(u"s1"_s, u"t1"_s, u"101"_s, lang).replace(u'\\', u'/');
+        for (const QString& file : files)
+            m_fixture->writeFile(base + file, file.endsWith(u".pdf"_s)   ? MakeTestPdf({{595, 842}})
+                                              : file.endsWith(u".svg"_s) ? svg
+                                                                         : QByteArray());
+    }
+    start();
+    click("imgQAll");
+    TDetailPanel* panel = m_window->detailPanel();
+    const auto focusTemplate = [this] {
+        m_window->list()->setCurrentIndex(m_window->listModel()->index(0, TTemplateListModel::ColTemplate));
+    };
+    focusTemplate();
+    QTRY_VERIFY(panel->commandsEnabled() && !panel->detailTimer()->isActive());
+
+    // The person's choice, made in English.
+    QTest::mouseClick(panel->paperGroup()->button(paper), Qt::LeftButton);
+    QTest::mouseClick(panel->orientationGroup()->button(landscape ? 1 : 0), Qt::LeftButton);
+    find<QRadioButton>(format.toLatin1().constData())->setChecked(true);
+
+    for (const QString& lang : {u"EN"_s, u"CS"_s}) {
+        if (lang == u"CS"_s) {
+            click("lbLngCS");
+            QTRY_COMPARE(LangCode(), u"CS"_s);
+            click("imgQAll");
+            focusTemplate();
+            QTRY_VERIFY(panel->commandsEnabled() && !panel->detailTimer()->isActive());
+            // The choice outlives the switch, shown in the new language's captions.
+            QCOMPARE(panel->paperIndex(), paper);
+            QCOMPARE(panel->landscape(), landscape);
+            QCOMPARE(panel->paperGroup()->items().last(), u"Obrazovka"_s);
+        }
+        const QString path = m_fixture->dataDir(lang) + u"s1/t1/101/101-"_s + lang + u"-s1-t1"_s + tail;
+        const TCommandPaths paths = runCommands();
+        QCOMPARE(paths.opened, path);
+        QCOMPARE(paths.saved, available ? QFileInfo(path).fileName() : path);
+        QCOMPARE(paths.previewed, available ? path : QString());
+        QCOMPARE(paths.printed, printable ? QFileInfo(path).fileName() : QString());
+    }
 }
 
 QTEST_MAIN(TestWindowLanguage)

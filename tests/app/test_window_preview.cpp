@@ -2,6 +2,7 @@
 // preview for the variant the detail panel shows, it follows the focused row and the format, it closes with the
 // window and keeps its place in the settings file; Print is offered for the formats drawn here and asks the
 // print dialog for that variant; a row dragged out offers that variant's file.
+#include "RecordingPrintDialog.h"
 #include "TestDoubles.h"
 #include "TestPdf.h"
 #include "WindowTestSupport.h"
@@ -70,18 +71,6 @@ void writeFixture(TFixtureBuilder& fixture)
 }
 
 // Answers every print request with a cancel and notes what it was offered.
-class TRecordingPrintDialog final : public TemplatePrinting::IPrintDialog
-{
-public:
-    bool exec(QWidget* parent, QPrinter& /*printer*/, int pageCount) override
-    {
-        parents.append(parent);
-        pageCounts.append(pageCount);
-        return false;
-    }
-    QList<QWidget*> parents;
-    QList<int> pageCounts;
-};
 
 } // namespace
 

@@ -32,14 +32,14 @@ const QString KindCaption = u"Tom's <B&B> \"Plans\""_s;
 
 // The window's own hints, in the order of the buttons.
 const QList<TFormatHint> Formats = {
-    {u"PDF"_s, u"Adobe Pdf"_s},
-    {u"EPS"_s, u"Adobe Eps"_s},
-    {u"SVG"_s, u"SVG (Scalable Vector Graphic)"_s},
-    {u"DOC"_s, u"Microsoft Office Word"_s},
-    {u"PPT"_s, u"Microsoft Office PowerPoint"_s},
-    {u"ODG"_s, u"OpenOffice Draw"_s},
-    {u"ODP"_s, u"OpenOffice Impress"_s},
-    {u"ODT"_s, u"OpenOffice Write"_s},
+    {CatalogueCodes::TFormat::Pdf, u"Adobe Pdf"_s},
+    {CatalogueCodes::TFormat::Eps, u"Adobe Eps"_s},
+    {CatalogueCodes::TFormat::Svg, u"SVG (Scalable Vector Graphic)"_s},
+    {CatalogueCodes::TFormat::Doc, u"Microsoft Office Word"_s},
+    {CatalogueCodes::TFormat::Ppt, u"Microsoft Office PowerPoint"_s},
+    {CatalogueCodes::TFormat::Odg, u"OpenOffice Draw"_s},
+    {CatalogueCodes::TFormat::Odp, u"OpenOffice Impress"_s},
+    {CatalogueCodes::TFormat::Odt, u"OpenOffice Write"_s},
 };
 
 TTemplateItem* addItem(TCatalogue& catalogue, const QString& id, const QString& kind, const QString& group)

@@ -10,8 +10,6 @@ class TestCatalogueModel final : public QObject
     Q_OBJECT
 
 private slots:
-    void paperCode_data();
-    void paperCode();
     void formatCode_data();
     void formatCode();
     void formatButtonsMapToFormats();
@@ -23,37 +21,6 @@ private slots:
     void treeLevels();
     void statsText();
 };
-
-void TestCatalogueModel::paperCode_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<int>("code");
-    QTest::newRow("A3") << "A3"
-                        << "Screen" << 0;
-    QTest::newRow("Legal") << "Legal"
-                           << "Screen" << 4;
-    QTest::newRow("screen") << "Screen"
-                            << "Screen" << 5;
-    QTest::newRow("localised screen") << "Obrazovka"
-                                      << "Obrazovka" << 5;
-    QTest::newRow("English screen under another language") << "Screen"
-                                                           << "Obrazovka" << 1;
-    QTest::newRow("empty") << ""
-                           << "Screen" << 5;
-    QTest::newRow("lower case counts") << "a4"
-                                       << "Screen" << 1;
-    QTest::newRow("unknown") << "B5"
-                             << "Screen" << 1;
-}
-
-void TestCatalogueModel::paperCode()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, screen);
-    QFETCH(int, code);
-    QCOMPARE(PaperCode(text, screen), code);
-}
 
 void TestCatalogueModel::formatCode_data()
 {
@@ -78,11 +45,12 @@ void TestCatalogueModel::formatCode()
 
 void TestCatalogueModel::formatButtonsMapToFormats()
 {
-    // The buttons' Tag order is not the format order; the captions bridge the two.
+    // The buttons' Tag order is not the format order.
     const int expected[] = {0, 1, 2, 5, 6, 7, 3, 4};
-    for (int tag = 0; tag < FormatCount; ++tag)
-        QCOMPARE(FormatCode(FormatButtonCaptions[tag]), expected[tag]);
-    QCOMPARE(PaperItems(QStringLiteral("Screen")), QStringList({"A3", "A4", "A5", "Letter", "Legal", "Screen"}));
+    for (int tag = 0; tag < FormatCount; ++tag) {
+        QCOMPARE(int(FormatsByTag[tag]), expected[tag]);
+        QCOMPARE(TagOfFormat(FormatsByTag[tag]), tag);
+    }
 }
 
 void TestCatalogueModel::availLayout()

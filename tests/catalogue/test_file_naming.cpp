@@ -1,5 +1,6 @@
 #include "catalogue/FileNaming.h"
 
+#include "ChoiceCodes.h"
 #include "FixtureBuilder.h"
 
 #include <QDir>
@@ -117,7 +118,7 @@ void TestFileNaming::pageSuffix_data()
     QTest::addColumn<int>("maximum");
     QTest::addColumn<QString>("expected");
     QTest::newRow("pdf has none") << "pdf" << true << 3 << 5 << "";
-    QTest::newRow("EPS caption is not lower-cased here") << "EPS" << false << 1 << 1 << "";
+    QTest::newRow("no format has none") << "" << false << 1 << 1 << "";
     QTest::newRow("single page eps") << "eps" << false << 1 << 1 << "#1";
     QTest::newRow("hidden stepper ignores position") << "svg" << false << 4 << 12 << "#1";
     QTest::newRow("fewer than ten") << "svg" << true << 3 << 9 << "#3";
@@ -134,7 +135,7 @@ void TestFileNaming::pageSuffix()
     QFETCH(int, position);
     QFETCH(int, maximum);
     QFETCH(QString, expected);
-    QCOMPARE(PageSuffix(format, shown, position, maximum), expected);
+    QCOMPARE(PageSuffix(ChoiceCodes::Format(format), shown, position, maximum), expected);
 }
 
 void TestFileNaming::templateFileName_data()
@@ -165,9 +166,16 @@ void TestFileNaming::templateFileName_data()
     QTest::newRow("ppt ignores paper") << "ppt"
                                        << "Screen" << false << ""
                                        << ".ppt";
-    QTest::newRow("screen text used as shown") << "pdf"
-                                               << "Screen" << false << ""
-                                               << "-Screen.pdf";
+    // The screen size: one file for both orientations, without paper part, as availability finds it.
+    QTest::newRow("screen has no paper part") << "pdf"
+                                              << "Screen" << true << ""
+                                              << ".pdf";
+    QTest::newRow("screen page series") << "eps"
+                                        << "Screen" << false << "#2"
+                                        << "#2.eps";
+    QTest::newRow("no format ends in the dot") << ""
+                                               << "Letter" << true << ""
+                                               << "-Letter-L.";
 }
 
 void TestFileNaming::templateFileName()
@@ -178,7 +186,8 @@ void TestFileNaming::templateFileName()
     QFETCH(QString, suffix);
     QFETCH(QString, expected);
     const TTemplateItem item = entry(QStringLiteral("s1"), QStringLiteral("t2"), QStringLiteral("104"));
-    QCOMPARE(TemplateFileName(QStringLiteral("/data/EN/"), item, format, paper, landscape, suffix),
+    QCOMPARE(TemplateFileName(QStringLiteral("/data/EN/"), item, ChoiceCodes::Format(format), ChoiceCodes::Paper(paper),
+                              landscape, suffix),
              QStringLiteral("/data/EN/s1/t2/104/104-EN-s1-t2") + expected);
 }
 

@@ -4,6 +4,8 @@
 #include "FormWriters.h"
 #include "SampleCatalogue.h"
 
+#include "catalogue/CatalogueCodes.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -21,9 +23,16 @@ namespace SampleGen {
 
 namespace {
 
-const std::array<QString, 5> PaperNames{QStringLiteral("A3"), QStringLiteral("A4"), QStringLiteral("A5"),
-                                        QStringLiteral("Letter"), QStringLiteral("Legal")};
-constexpr int A4 = 1;
+using CatalogueCodes::TFormat;
+using CatalogueCodes::TPaper;
+
+constexpr int A4 = int(TPaper::A4);
+
+// "." and the format's extension.
+QString dotExt(TFormat format)
+{
+    return u'.' + CatalogueCodes::FormatExt(format);
+}
 
 // Collects the first error of a job and counts the files it wrote.
 struct TJobResult
@@ -91,16 +100,15 @@ TJobResult writeEntry(const TJob& job)
     const TSampleTemplate& t = *job.tmpl;
     const QString folder =
         job.dataDir + job.style + QLatin1Char('/') + job.theme + QLatin1Char('/') + t.id + QLatin1Char('/');
-    const QString thumbs = folder + QStringLiteral("_thumbs/");
+    const QString thumbs = folder % CatalogueCodes::ThumbFolder % u'/';
     if (!QDir().mkpath(thumbs)) {
         result.error = QStringLiteral("Cannot create the folder %1").arg(thumbs);
         return result;
     }
-    const QString base =
-        t.id + QLatin1Char('-') + job.lang + QLatin1Char('-') + job.style + QLatin1Char('-') + job.theme;
+    const QString base = CatalogueCodes::ComposeBaseName(t.id, job.lang, job.style, job.theme);
     const TLook look = LookOf(job.style, job.theme);
     const QString title = t.name + t.text;
-    for (int paper = 0; paper < 5; ++paper) {
+    for (int paper = 0; paper < CatalogueCodes::ScreenPaper; ++paper) {
         if (!HasPaper(t, paper)) {
             continue;
         }
@@ -108,8 +116,8 @@ TJobResult writeEntry(const TJob& job)
             const QSizeF size = PaperSize(paper, landscape);
             const std::vector<TPage> pages = DrawForm(t, job.lang, look, size);
             const QString stem =
-                base + QLatin1Char('-') + PaperNames[size_t(paper)] + (landscape ? QStringLiteral("-L") : QString());
-            result.write(folder + stem + QStringLiteral(".pdf"), PdfDocument(pages, paper, landscape, look, title));
+                base % u'-' % CatalogueCodes::PaperNames[size_t(paper)] % CatalogueCodes::OrientMarks[landscape];
+            result.write(folder + stem + dotExt(TFormat::Pdf), PdfDocument(pages, paper, landscape, look, title));
             const bool single = pages.size() == 1;
             if (!t.genericThumbsOnly && (single || paper == A4)) {
                 for (size_t i = 0; i < pages.size(); ++i) {
@@ -122,23 +130,22 @@ TJobResult writeEntry(const TJob& job)
             }
             for (size_t i = 0; i < pages.size(); ++i) {
                 const QString page = stem + pageMark(t, int(i) + 1);
-                result.write(folder + page + QStringLiteral(".svg"), SvgDocument(pages[i], size, look, title));
-                result.write(folder + page + QStringLiteral(".eps"), EpsDocument(pages[i], size, look, title));
+                result.write(folder + page + dotExt(TFormat::Svg), SvgDocument(pages[i], size, look, title));
+                result.write(folder + page + dotExt(TFormat::Eps), EpsDocument(pages[i], size, look, title));
                 // The generic thumbnails (no paper part) stand in for every size without its own.
-                const QString generic = base + (landscape ? QStringLiteral("-L") : QString()) +
-                                        (single ? QString() : pageMark(t, int(i) + 1));
+                const QString generic =
+                    base + CatalogueCodes::OrientMarks[landscape] + (single ? QString() : pageMark(t, int(i) + 1));
                 result.gif(RenderThumbnail(pages[i], size, look), thumbs + generic + QStringLiteral(".gif"));
             }
             if (t.office) {
-                result.odf(folder + stem + QStringLiteral(".odt"), TOdfKind::Text, pages, size, look, title, job.lang);
-                result.odf(folder + stem + QStringLiteral(".odg"), TOdfKind::Drawing, pages, size, look, title,
-                           job.lang);
+                result.odf(folder + stem + dotExt(TFormat::Odt), TOdfKind::Text, pages, size, look, title, job.lang);
+                result.odf(folder + stem + dotExt(TFormat::Odg), TOdfKind::Drawing, pages, size, look, title, job.lang);
             }
         }
     }
     if (t.office) {
-        const QSizeF screen = PaperSize(5, true);
-        result.odf(folder + base + QStringLiteral(".odp"), TOdfKind::Presentation, DrawForm(t, job.lang, look, screen),
+        const QSizeF screen = PaperSize(CatalogueCodes::ScreenPaper, true);
+        result.odf(folder + base + dotExt(TFormat::Odp), TOdfKind::Presentation, DrawForm(t, job.lang, look, screen),
                    screen, look, title, job.lang);
     }
     return result;

@@ -1,5 +1,7 @@
 #include "SynthCatalogue.h"
 
+#include "catalogue/CatalogueCodes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamWriter>
@@ -16,7 +18,26 @@ namespace SynthCatalogue {
 
 namespace {
 
-const char* const Papers[] = {"A3", "A4", "A5", "Letter", "Legal"};
+using CatalogueCodes::TFormat;
+using CatalogueCodes::TPaper;
+
+// A code of the catalogue's tables as the bytes of a file name.
+QByteArray bytes(QLatin1String code)
+{
+    return QByteArray(code.data(), code.size());
+}
+
+// "-" and the paper's code.
+QByteArray paperPart(TPaper paper)
+{
+    return '-' + bytes(CatalogueCodes::PaperName(paper));
+}
+
+// "." and the format's extension.
+QByteArray dotExt(TFormat format)
+{
+    return '.' + bytes(CatalogueCodes::FormatExt(format));
+}
 const char* const Kinds[][2] = {{"Bracket", "Brackets"}, {"Round-robin", "Round robin"}, {"Set", "Set sheets"}};
 
 QString styleId(int s)
@@ -133,19 +154,20 @@ bool writeEntry(TWriter& writer, std::mt19937& random, const QByteArray& folder,
 {
     const QByteArray stem = folder + base;
     if (minimal)
-        return writer.file(stem + "-A4.pdf");
+        return writer.file(stem + paperPart(TPaper::A4) + dotExt(TFormat::Pdf));
 
     std::uniform_int_distribution<int> percent(0, 99);
+    const QByteArray landscape = bytes(CatalogueCodes::LandscapeMark);
     std::vector<QByteArray> names;
-    for (const char* paper : Papers) {
-        for (const char* mark : {"", "-L"}) {
+    for (int paper = 0; paper < CatalogueCodes::ScreenPaper; ++paper) {
+        for (const QByteArray& mark : {QByteArray(), landscape}) {
             if (percent(random) < 80)
-                names.push_back(stem + '-' + paper + mark + ".pdf");
+                names.push_back(stem + paperPart(TPaper(paper)) + mark + dotExt(TFormat::Pdf));
         }
     }
     // Page series for A4: numbered #1.. or #01.. (a few with #001, which the availability probe ignores).
-    for (const char* ext : {"eps", "svg"}) {
-        for (const char* mark : {"", "-L"}) {
+    for (const TFormat format : {TFormat::Eps, TFormat::Svg}) {
+        for (const QByteArray& mark : {QByteArray(), landscape}) {
             if (percent(random) < 30)
                 continue;
             const int pages = 1 + percent(random) % 4;
@@ -155,39 +177,39 @@ bool writeEntry(TWriter& writer, std::mt19937& random, const QByteArray& folder,
                 const QByteArray written = style < 60   ? number
                                            : style < 95 ? number.rightJustified(2, '0')
                                                         : number.rightJustified(3, '0');
-                names.push_back(stem + "-A4" + mark + '#' + written + '.' + ext);
+                names.push_back(stem + paperPart(TPaper::A4) + mark + '#' + written + dotExt(format));
             }
         }
     }
-    for (const char* ext : {"odt", "odg"}) {
+    for (const TFormat format : {TFormat::Odt, TFormat::Odg}) {
         if (percent(random) < 50)
-            names.push_back(stem + "-A4." + ext);
+            names.push_back(stem + paperPart(TPaper::A4) + dotExt(format));
     }
     if (percent(random) < 30)
-        names.push_back(stem + "-Letter.doc");
+        names.push_back(stem + paperPart(TPaper::Letter) + dotExt(TFormat::Doc));
     if (percent(random) < 50)
-        names.push_back(stem + ".odp");
+        names.push_back(stem + dotExt(TFormat::Odp));
     if (percent(random) < 50)
-        names.push_back(stem + ".ppt");
+        names.push_back(stem + dotExt(TFormat::Ppt));
     for (const QByteArray& name : names) {
         if (!writer.file(name))
             return false;
     }
 
-    const QByteArray thumbs = folder + "_thumbs/";
+    const QByteArray thumbs = folder + bytes(CatalogueCodes::ThumbFolder) + '/';
     if (!writer.folder(thumbs))
         return false;
     const QByteArray thumbStem = thumbs + base;
     if (percent(random) < 50) {
-        if (!writer.file(thumbStem + "-A4.gif"))
+        if (!writer.file(thumbStem + paperPart(TPaper::A4) + ".gif"))
             return false;
     } else {
         for (int page = 1; page <= 3; ++page) {
-            if (!writer.file(thumbStem + "-A4#" + QByteArray::number(page) + ".gif"))
+            if (!writer.file(thumbStem + paperPart(TPaper::A4) + '#' + QByteArray::number(page) + ".gif"))
                 return false;
         }
     }
-    return writer.file(thumbStem + "-L.gif");
+    return writer.file(thumbStem + landscape + ".gif");
 }
 
 } // namespace
@@ -207,21 +229,23 @@ TSynthResult WriteSynthCatalogue(const QString& programDir, const TSynthOptions&
     }
 
     std::mt19937 random(options.seed);
-    const QByteArray lang = options.lang.toUtf8();
     for (int s = 0; s < options.styles; ++s) {
-        const QByteArray style = styleId(s).toUtf8();
+        const QString styleText = styleId(s);
+        const QByteArray style = styleText.toUtf8();
         if (!writer.folder(QFile::encodeName(dataDir) + style))
             return result;
         for (int t = 0; t < options.themes; ++t) {
-            const QByteArray theme = themeId(t).toUtf8();
+            const QString themeText = themeId(t);
+            const QByteArray theme = themeText.toUtf8();
             const QByteArray themeFolder = QFile::encodeName(dataDir) + style + '/' + theme + '/';
             if (!writer.folder(themeFolder))
                 return result;
             for (int i = 0; i < options.templates; ++i) {
-                const QByteArray id = templateId(i).toUtf8();
-                const QByteArray folder = themeFolder + id + '/';
-                if (!writer.folder(folder) ||
-                    !writeEntry(writer, random, folder, id + '-' + lang + '-' + style + '-' + theme, options.minimal))
+                const QString id = templateId(i);
+                const QByteArray folder = themeFolder + id.toUtf8() + '/';
+                const QByteArray base =
+                    CatalogueCodes::ComposeBaseName(id, options.lang, styleText, themeText).toUtf8();
+                if (!writer.folder(folder) || !writeEntry(writer, random, folder, base, options.minimal))
                     return result;
             }
         }

@@ -40,7 +40,7 @@ struct TFormatInfo
     QColor colour;
 };
 
-// Indexed by Tag; the captions come from CatalogueCodes::FormatButtonCaptions.
+// Indexed by Tag; the captions are the formats' extensions in capitals.
 const std::array<TFormatInfo, CatalogueCodes::FormatCount> FormatInfo{{
     {u"Adobe Pdf", QColor(0xC6, 0x28, 0x28)},
     {u"Adobe Eps", QColor(0xE6, 0x7E, 0x22)},
@@ -52,11 +52,28 @@ const std::array<TFormatInfo, CatalogueCodes::FormatCount> FormatInfo{{
     {u"Microsoft Office PowerPoint", QColor(0xB7, 0x47, 0x2A)},
 }};
 
+// "PDF": the caption of the format button of that Tag, and the end of its object names.
+QString formatCaption(int tag)
+{
+    return CatalogueCodes::FormatExt(CatalogueCodes::FormatsByTag.at(size_t(tag))).toString().toUpper();
+}
+
 QString plainCaption(const QAbstractButton* button)
 {
     QString text = button->text();
     text.remove(u'&');
     return text;
+}
+
+// The paper items in the codes' order: the codes themselves, and for the screen size, which has no code, its
+// localised name.
+QStringList paperItems(const QString& screenText)
+{
+    QStringList items;
+    for (int p = 0; p < CatalogueCodes::ScreenPaper; ++p)
+        items.append(CatalogueCodes::PaperNames[p].toString());
+    items.append(screenText);
+    return items;
 }
 
 // Drawn rather than loaded so the picture stays sharp at any scale: a page with a folded corner and a
@@ -128,7 +145,7 @@ TDetailPanel::TDetailPanel(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_pPreview, 1);
 
     m_rgPaper = new TRadioGroup(QStringLiteral("rgPaper"), QStringLiteral(" Paper size "),
-                                CatalogueCodes::PaperItems(UIConstants::str_screen), 2, this);
+                                paperItems(UIConstants::str_screen), 2, this);
     m_rgPaper->setItemIndex(CatalogueCodes::DefaultPaper);
     connect(m_rgPaper, &TRadioGroup::clicked, this, &TDetailPanel::rgPaperClick);
     m_rgOrientation = new TRadioGroup(QStringLiteral("rgOrientation"), QStringLiteral(" Orientation "),
@@ -241,7 +258,7 @@ void TDetailPanel::buildFormats()
     grid->setVerticalSpacing(0);
     constexpr int Columns = 4;
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
-        const QString caption = CatalogueCodes::FormatButtonCaptions.at(tag).toString();
+        const QString caption = formatCaption(tag);
         const QString hint = QString::fromUtf16(FormatInfo.at(tag).hint);
 
         auto* picture = new QLabel(m_gbFF);
@@ -284,8 +301,7 @@ void TDetailPanel::paintPictures()
     m_sbSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     const qreal ratio = devicePixelRatio();
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
-        m_formatPictures.at(tag)->setPixmap(drawFormatPicture(CatalogueCodes::FormatButtonCaptions.at(tag).toString(),
-                                                              FormatInfo.at(tag).colour, ratio));
+        m_formatPictures.at(tag)->setPixmap(drawFormatPicture(formatCaption(tag), FormatInfo.at(tag).colour, ratio));
     }
 }
 
@@ -335,7 +351,7 @@ void TDetailPanel::UpdateDetail(TTemplateItem* item, const QString& dataDir, con
     m_lbTmplTitle->setToolTip(title);
     m_imgPreview->setToolTip(plainCaption(m_sbOpen) + QStringLiteral(" \"") + title + u'"');
 
-    const int paper = CatalogueCodes::PaperCode(paperText(), UIConstants::str_screen);
+    const int paper = int(this->paper());
     const bool isLandscape = landscape();
     hideStepper();
 
@@ -357,8 +373,7 @@ void TDetailPanel::UpdateDetail(TTemplateItem* item, const QString& dataDir, con
     const int orient = isLandscape ? 1 : 0;
     for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
         // The check mark stays where the person put it, even on a button that becomes disabled.
-        const int format = CatalogueCodes::FormatCode(plainCaption(m_formatButtons.at(tag)));
-        const bool available = item->AvailAt(orient, paper, format);
+        const bool available = item->AvailAt(orient, paper, int(CatalogueCodes::FormatsByTag.at(size_t(tag))));
         m_formatButtons.at(tag)->setEnabled(available);
         m_formatPictures.at(tag)->setEnabled(available);
     }
@@ -495,9 +510,13 @@ void TDetailPanel::setPaperIndex(int index)
         m_rgPaper->setItemIndex(index);
 }
 
-QString TDetailPanel::paperText() const
+CatalogueCodes::TPaper TDetailPanel::paper() const
 {
-    return m_rgPaper->itemText();
+    const int index = m_rgPaper->itemIndex();
+    // A language file that lists fewer items leaves no code for an index beyond them.
+    if (index < 0 || index >= CatalogueCodes::PaperCount)
+        return CatalogueCodes::TPaper(CatalogueCodes::DefaultPaper);
+    return CatalogueCodes::TPaper(index);
 }
 
 int TDetailPanel::orientationIndex() const
@@ -513,7 +532,8 @@ void TDetailPanel::setOrientationIndex(int index)
 
 int TDetailPanel::checkedFormatTag() const
 {
-    for (int tag : CatalogueCodes::FormatCommandOrder) {
+    for (const CatalogueCodes::TFormat format : CatalogueCodes::FormatCommandOrder) {
+        const int tag = CatalogueCodes::TagOfFormat(format);
         if (m_formatButtons.at(tag)->isChecked())
             return tag;
     }
@@ -526,15 +546,28 @@ void TDetailPanel::checkFormatTag(int tag)
         m_formatButtons.at(tag)->setChecked(true);
 }
 
-QList<TemplateCommands::TFormatButton> TDetailPanel::formatButtons() const
+std::optional<CatalogueCodes::TFormat> TDetailPanel::checkedFormat() const
 {
-    QList<TemplateCommands::TFormatButton> buttons;
-    for (int tag : CatalogueCodes::FormatCommandOrder) {
-        const QRadioButton* button = m_formatButtons.at(tag);
+    const int tag = checkedFormatTag();
+    if (tag < 0)
+        return std::nullopt;
+    return CatalogueCodes::FormatsByTag.at(size_t(tag));
+}
+
+TemplateCommands::TFormatSet TDetailPanel::availableFormats() const
+{
+    TemplateCommands::TFormatSet available;
+    for (int tag = 0; tag < CatalogueCodes::FormatCount; ++tag) {
         // isEnabledTo: the availability of the format, whatever the state of the panel's parents.
-        buttons.append({plainCaption(button), button->isChecked(), button->isEnabledTo(m_gbFF), button->toolTip()});
+        if (m_formatButtons.at(tag)->isEnabledTo(m_gbFF))
+            available.set(size_t(CatalogueCodes::FormatsByTag.at(size_t(tag))));
     }
-    return buttons;
+    return available;
+}
+
+QString TDetailPanel::formatHint(CatalogueCodes::TFormat format) const
+{
+    return m_formatButtons.at(CatalogueCodes::TagOfFormat(format))->toolTip();
 }
 
 bool TDetailPanel::pagesShown() const
@@ -557,9 +590,9 @@ TemplateCommands::TTemplateChoice TDetailPanel::templateChoice(const TTemplateIt
     TemplateCommands::TTemplateChoice choice;
     choice.item = item;
     choice.dataDir = dataDir;
-    choice.paperText = paperText();
+    choice.paper = paper();
     choice.landscape = landscape();
-    choice.formats = formatButtons();
+    choice.format = TemplateCommands::ChooseFormat(checkedFormat(), availableFormats());
     choice.pagesShown = pagesShown();
     choice.pagePosition = pagePosition();
     choice.pageMaximum = pageMaximum();

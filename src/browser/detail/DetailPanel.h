@@ -52,7 +52,8 @@ public:
     // The choices, as the settings store them.
     int paperIndex() const;
     void setPaperIndex(int index);
-    QString paperText() const; // the selected paper item as shown
+    // The paper code of the selected item: the items stand in the codes' order, whatever their captions.
+    CatalogueCodes::TPaper paper() const;
     int orientationIndex() const;
     void setOrientationIndex(int index);
     bool landscape() const { return orientationIndex() == 1; }
@@ -60,11 +61,18 @@ public:
     int checkedFormatTag() const;
     void checkFormatTag(int tag); // 0..7; checking one unchecks the others
 
+    // The format of the checked button; none when no button is checked.
+    std::optional<CatalogueCodes::TFormat> checkedFormat() const;
+    // The formats whose buttons are enabled: those the shown template has in this paper and orientation.
+    TemplateCommands::TFormatSet availableFormats() const;
+    // The format's name as its button's tool tip gives it (translated by the language files).
+    QString formatHint(CatalogueCodes::TFormat format) const;
+
     // What Open and Save as read.
-    QList<TemplateCommands::TFormatButton> formatButtons() const; // in the commands' fixed order
     bool pagesShown() const;
     int pagePosition() const;
     int pageMaximum() const;
+    // The choice of the controls in codes; the only place where captions turn into codes.
     TemplateCommands::TTemplateChoice templateChoice(const TTemplateItem* item, const QString& dataDir) const;
 
     const QStringList& pageFiles() const { return m_pageFiles; }

@@ -11,36 +11,33 @@
 
 namespace TemplateCommands {
 
-namespace {} // namespace
-
-QString ChooseFormat(const QList<TFormatButton>& formatsInFixedOrder)
+std::optional<CatalogueCodes::TFormat> ChooseFormat(std::optional<CatalogueCodes::TFormat> checked,
+                                                    const TFormatSet& available)
 {
-    for (const TFormatButton& button : formatsInFixedOrder) {
-        if (button.checked && button.enabled)
-            return button.caption.toLower();
-    }
+    if (checked && available.test(size_t(*checked)))
+        return checked;
     // The checked format may be unavailable for this paper and orientation: use the first available one
     // without moving the check mark, so the person's choice returns with the next template.
-    for (const TFormatButton& button : formatsInFixedOrder) {
-        if (button.enabled)
-            return button.caption.toLower();
+    for (const CatalogueCodes::TFormat format : CatalogueCodes::FormatCommandOrder) {
+        if (available.test(size_t(format)))
+            return format;
     }
-    return {};
+    return std::nullopt;
 }
 
 QString TemplatePath(const TTemplateChoice& choice)
 {
     if (!choice.item)
         return {};
-    const QString format = ChooseFormat(choice.formats);
-    const QString suffix = FileNaming::PageSuffix(format, choice.pagesShown, choice.pagePosition, choice.pageMaximum);
-    const QString path =
-        FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText, choice.landscape, suffix);
+    const QString suffix =
+        FileNaming::PageSuffix(choice.format, choice.pagesShown, choice.pagePosition, choice.pageMaximum);
+    const QString path = FileNaming::TemplateFileName(choice.dataDir, *choice.item, choice.format, choice.paper,
+                                                      choice.landscape, suffix);
     // A series numbered the other way is offered too; its page is its own file.
     const QString otherSuffix = FileNaming::OtherPageNumbering(suffix);
     if (otherSuffix.isEmpty() || QFileInfo::exists(path))
         return path;
-    const QString other = FileNaming::TemplateFileName(choice.dataDir, *choice.item, format, choice.paperText,
+    const QString other = FileNaming::TemplateFileName(choice.dataDir, *choice.item, choice.format, choice.paper,
                                                        choice.landscape, otherSuffix);
     return QFileInfo::exists(other) ? other : path;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
-#include <QList>
+#include "catalogue/CatalogueCodes.h"
+
 #include <QString>
+
+#include <bitset>
+#include <optional>
 
 class QWidget;
 struct TTemplateItem;
@@ -11,32 +15,30 @@ struct TTemplateItem;
 // through ShellOpen and CurrentSaveDialog(), which tests replace; what failed goes back to the caller.
 namespace TemplateCommands {
 
-// A format radio button as the commands see it.
-struct TFormatButton
-{
-    QString caption; // "PDF", "EPS", ...
-    bool checked = false;
-    bool enabled = false;
-    QString hint; // the format's name as the button's tool tip gives it
-};
+// Formats by their code (CatalogueCodes::TFormat).
+using TFormatSet = std::bitset<CatalogueCodes::FormatCount>;
 
-// Everything a command reads when it runs.
+// The variant a command acts on, in the catalogue's codes: no caption of the window reaches a file name.
+// The detail panel makes it from its controls; open, save as, preview, print and drag-out read it.
 struct TTemplateChoice
 {
     const TTemplateItem* item = nullptr; // the focused row's item, nullptr when no visible row is focused
     QString dataDir;                     // ends with the separator
-    QString paperText;                   // the selected paper item exactly as shown
+    CatalogueCodes::TPaper paper = CatalogueCodes::TPaper::A4;
     bool landscape = false;
-    QList<TFormatButton> formats; // in the fixed order rbPDF, rbEPS, rbSVG, rbDOC, rbPPT, rbODG, rbODP, rbODT
-    bool pagesShown = false;      // the page stepper is visible
+    // The format the commands use (ChooseFormat); none when no format of this paper and orientation exists.
+    std::optional<CatalogueCodes::TFormat> format;
+    bool pagesShown = false; // the page stepper is visible
     int pagePosition = 1;
     int pageMaximum = 1;
 };
 
 inline const QString DefaultSaveTitle = QStringLiteral("Save template as ...");
 
-// The first checked and enabled button, else the first enabled one, lower-cased; empty when none is enabled.
-QString ChooseFormat(const QList<TFormatButton>& formatsInFixedOrder);
+// The checked format when it is available, else the first available one in the commands' order
+// (CatalogueCodes::FormatCommandOrder); none when none is available.
+std::optional<CatalogueCodes::TFormat> ChooseFormat(std::optional<CatalogueCodes::TFormat> checked,
+                                                    const TFormatSet& available);
 // The full path of the template file the choice names.
 QString TemplatePath(const TTemplateChoice& choice);
 

@@ -19,8 +19,7 @@ QString DetailLine(const TTemplateItem& item)
 
 QString FullId(const TTemplateItem& item, const QString& styleId, const QString& themeId, const QString& langCode)
 {
-    const QChar dash = QLatin1Char('-');
-    return item.ID % dash % langCode % dash % styleId % dash % themeId;
+    return CatalogueCodes::ComposeBaseName(item.ID, langCode, styleId, themeId);
 }
 
 QString FullId(const TTemplateItem& item, const TCatalogue& catalogue, const QString& langCode)

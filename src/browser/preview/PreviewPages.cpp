@@ -2,7 +2,6 @@
 
 #include "browser/preview/TemplateSvg.h"
 #include "catalogue/FileNaming.h"
-#include "localisation/UIConstants.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -179,17 +178,17 @@ std::shared_ptr<TOpenPdf> NewOpenPdf()
 TPreviewSource SourceForChoice(const TemplateCommands::TTemplateChoice& choice)
 {
     TPreviewSource source;
-    const QString format = TemplateCommands::ChooseFormat(choice.formats);
-    if (!choice.item || format.isEmpty())
+    if (!choice.item || !choice.format)
         return source;
+    const CatalogueCodes::TFormat format = *choice.format;
     source.templatePath = TemplateCommands::TemplatePath(choice);
     const int position = choice.pagesShown ? choice.pagePosition : 1;
     source.startPage = qMax(0, position - 1);
 
-    if (format == u"pdf") {
+    if (format == CatalogueCodes::TFormat::Pdf) {
         source.kind = TPreviewKind::Pdf;
         source.files = QStringList{source.templatePath};
-    } else if (format == u"svg") {
+    } else if (format == CatalogueCodes::TFormat::Svg) {
         // One file per page, named as Open names the page it opens.
         source.kind = TPreviewKind::Svg;
         TemplateCommands::TTemplateChoice page = choice;
@@ -200,9 +199,8 @@ TPreviewSource SourceForChoice(const TemplateCommands::TTemplateChoice& choice)
         }
     } else {
         source.kind = TPreviewKind::Thumbnails;
-        const int paper = CatalogueCodes::PaperCode(choice.paperText, UIConstants::str_screen);
         const FileNaming::TPreview preview =
-            FileNaming::FindPreview(choice.dataDir, *choice.item, paper, choice.landscape);
+            FileNaming::FindPreview(choice.dataDir, *choice.item, int(choice.paper), choice.landscape);
         if (preview.kind == FileNaming::TPreviewKind::Single)
             source.files = QStringList{preview.path};
         else if (preview.kind == FileNaming::TPreviewKind::Series)

@@ -193,9 +193,8 @@ public:
             return;
         }
         const QSizeF size = pageSize(0);
-        const int paper = int(std::find(CatalogueCodes::PaperNames.begin(), CatalogueCodes::PaperNames.end() - 1,
-                                        QStringView(choice.paperText)) -
-                              CatalogueCodes::PaperNames.begin());
+        const int paper = int(choice.paper);
+        // In the order of the paper codes.
         static const std::array<QPageSize::PageSizeId, CatalogueCodes::ScreenPaper> ids{
             QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::Letter, QPageSize::Legal};
         // The screen variant names no paper: it goes onto the printer's own.
@@ -242,7 +241,7 @@ std::unique_ptr<TPrintSource> openChoice(const TTemplateChoice& choice, QString*
     *path = TemplateCommands::TemplatePath(choice);
     QString errorText;
     std::unique_ptr<TPrintSource> source;
-    const bool svg = TemplateCommands::ChooseFormat(choice.formats) == u"svg";
+    const bool svg = choice.format == CatalogueCodes::TFormat::Svg;
     // Regular files only, as for Save as: a fifo under a template's name would block the reader.
     if (!QFileInfo(*path).isFile())
         errorText = svg ? UIConstants::msg_print_damagedsvg : UIConstants::msg_print_damagedpdf;
@@ -467,10 +466,11 @@ TPrintSupport PrintSupport(const TTemplateChoice& choice)
 {
     if (!choice.item)
         return TPrintSupport::NoTemplate;
-    const QString format = TemplateCommands::ChooseFormat(choice.formats);
-    if (format.isEmpty())
+    if (!choice.format)
         return TPrintSupport::NoTemplate;
-    return format == u"pdf" || format == u"svg" ? TPrintSupport::Printable : TPrintSupport::UnsupportedFormat;
+    return *choice.format == CatalogueCodes::TFormat::Pdf || *choice.format == CatalogueCodes::TFormat::Svg
+               ? TPrintSupport::Printable
+               : TPrintSupport::UnsupportedFormat;
 }
 
 IPrintDialog& CurrentPrintDialog()

@@ -36,6 +36,7 @@ private slots:
     void landscapeOnlyFormat();
     void noItemEmptiesAndDisables();
     void screenForcesLandscape();
+    void captionsNeverReachTheChoice();
     void formatPictureChecksAndOpens();
     void previewClickOpens();
     void timerRefreshesOnceAfterLastRestart();
@@ -276,7 +277,30 @@ void TestDetailPanel::screenForcesLandscape()
     QCOMPARE(m_panel->paperIndex(), 5);
     QCOMPARE(m_panel->orientationIndex(), 0);
     QCOMPARE(refresh.size(), 2);
-    QCOMPARE(m_panel->paperText(), u"Screen"_s);
+    QCOMPARE(int(m_panel->paper()), int(CatalogueCodes::TPaper::Screen));
+}
+
+void TestDetailPanel::captionsNeverReachTheChoice()
+{
+    // A language file may name every paper size and format in its own words; the files keep their codes.
+    TTemplateItem* entry = item(u"104"_s);
+    m_fixture->addTemplateFiles(u"s1"_s, u"t2"_s, u"104"_s, {u"-Letter-L.pdf"_s, u".pdf"_s});
+    m_panel->paperGroup()->setItems({u"A3"_s, u"A4"_s, u"A5"_s, u"Dopis"_s, u"Legal"_s, u"Obrazovka"_s});
+    m_panel->formatButton(0)->setText(u"PDF soubor"_s);
+    const QString base = m_fixture->dataDir() + u"s1/t2/104/104-EN-s1-t2"_s;
+    update(entry);
+
+    QTest::mouseClick(m_panel->paperGroup()->button(3), Qt::LeftButton);
+    QTest::mouseClick(m_panel->orientationGroup()->button(1), Qt::LeftButton);
+    update(entry);
+    QVERIFY(m_panel->formatButton(0)->isEnabled());
+    QCOMPARE(TemplateCommands::TemplatePath(m_panel->templateChoice(entry, m_fixture->dataDir())),
+             base + u"-Letter-L.pdf"_s);
+
+    QTest::mouseClick(m_panel->paperGroup()->button(5), Qt::LeftButton);
+    update(entry);
+    QVERIFY(m_panel->formatButton(0)->isEnabled());
+    QCOMPARE(TemplateCommands::TemplatePath(m_panel->templateChoice(entry, m_fixture->dataDir())), base + u".pdf"_s);
 }
 
 void TestDetailPanel::formatPictureChecksAndOpens()

@@ -1,3 +1,4 @@
+#include "ChoiceCodes.h"
 #include "FileSizeLimit.h"
 #include "FixtureBuilder.h"
 #include "TestDoubles.h"
@@ -12,9 +13,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace TemplateCommands;
-
-using Buttons = QList<TFormatButton>;
-Q_DECLARE_METATYPE(Buttons)
 
 class TestTemplateCommands final : public QObject
 {
@@ -63,14 +61,6 @@ namespace {
 // The commands' fixed order.
 const QStringList Captions{u"PDF"_s, u"EPS"_s, u"SVG"_s, u"DOC"_s, u"PPT"_s, u"ODG"_s, u"ODP"_s, u"ODT"_s};
 
-Buttons buttons(const QString& checked, const QStringList& enabled)
-{
-    Buttons list;
-    for (const QString& caption : Captions)
-        list.append({caption, caption == checked, enabled.contains(caption), QString()});
-    return list;
-}
-
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
@@ -105,9 +95,9 @@ TTemplateChoice TestTemplateCommands::choiceFor(const QString& checked, const QS
     TTemplateChoice choice;
     choice.item = &m_item;
     choice.dataDir = m_fixture->dataDir();
-    choice.paperText = paper;
+    choice.paper = ChoiceCodes::Paper(paper);
     choice.landscape = landscape;
-    choice.formats = buttons(checked, enabled);
+    choice.format = ChooseFormat(ChoiceCodes::Format(checked), ChoiceCodes::Formats(enabled));
     return choice;
 }
 
@@ -128,7 +118,7 @@ void TestTemplateCommands::chooseFormat()
     QFETCH(QString, checked);
     QFETCH(QStringList, enabled);
     QFETCH(QString, expected);
-    QCOMPARE(ChooseFormat(buttons(checked, enabled)), expected);
+    QCOMPARE(ChooseFormat(ChoiceCodes::Format(checked), ChoiceCodes::Formats(enabled)), ChoiceCodes::Format(expected));
 }
 
 void TestTemplateCommands::openedPath_data()
@@ -154,8 +144,11 @@ void TestTemplateCommands::openedPath_data()
         << u"PPT"_s << u"Letter"_s << true << true << 4 << 12 << u".ppt"_s << QStringList{};
     QTest::newRow("odp has no paper or page")
         << u"ODP"_s << u"Screen"_s << true << false << 1 << 1 << u".odp"_s << QStringList{};
-    QTest::newRow("screen item text kept")
-        << u"PDF"_s << u"Screen"_s << true << false << 1 << 1 << u"-Screen-L.pdf"_s << QStringList{};
+    // The screen size has one file for both orientations, named without paper part as availability finds it.
+    QTest::newRow("screen has no paper part")
+        << u"PDF"_s << u"Screen"_s << true << false << 1 << 1 << u".pdf"_s << QStringList{};
+    QTest::newRow("screen page series") << u"SVG"_s << u"Screen"_s << false << true << 2 << 3 << u"#2.svg"_s
+                                        << QStringList{};
     // Availability accepts a first page numbered #1 or #01, so a variant offered must open whichever it is.
     QTest::newRow("page 3 of 5 numbered #03")
         << u"SVG"_s << u"A4"_s << true << true << 3 << 5 << u"-A4-L#03.svg"_s << QStringList{};

@@ -1,5 +1,6 @@
 // The preview window driven offscreen on a small fixture: its pages, stepping, fits and zooms, the keys that
 // close it, files it cannot show, and the thumbnails of formats Qt cannot draw.
+#include "ChoiceCodes.h"
 #include "FixtureBuilder.h"
 #include "TestDoubles.h"
 #include "TestPdf.h"
@@ -115,9 +116,8 @@ TTemplateChoice TestPreviewWindow::choiceFor(const TTemplateItem& item, const QS
     TTemplateChoice choice;
     choice.item = &item;
     choice.dataDir = m_fixture->dataDir();
-    choice.paperText = u"A4"_s;
-    for (const QString& caption : {u"PDF"_s, u"EPS"_s, u"SVG"_s, u"DOC"_s, u"PPT"_s, u"ODG"_s, u"ODP"_s, u"ODT"_s})
-        choice.formats.append({caption, caption == format, caption == format, {}});
+    choice.paper = CatalogueCodes::TPaper::A4;
+    choice.format = ChoiceCodes::Format(format);
     choice.pagesShown = stepper > 0;
     choice.pagePosition = qMax(1, stepper);
     choice.pageMaximum = qMax(1, pages);

@@ -1,3 +1,4 @@
+#include "ChoiceCodes.h"
 #include "FixtureBuilder.h"
 #include "TestPdf.h"
 #include "browser/detail/TemplateCommands.h"
@@ -195,10 +196,9 @@ TTemplateChoice TestTemplatePrinting::choiceFor(const QString& format, const QSt
     TTemplateChoice choice;
     choice.item = &m_item;
     choice.dataDir = m_fixture->dataDir();
-    choice.paperText = paper;
+    choice.paper = ChoiceCodes::Paper(paper);
     choice.landscape = landscape;
-    for (const QString& caption : Captions)
-        choice.formats.append({caption, caption == format, caption == format, QString()});
+    choice.format = ChoiceCodes::Format(format);
     return choice;
 }
 
