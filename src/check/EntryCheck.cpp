@@ -3,11 +3,10 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNaming.h"
 #include "check/FolderListing.h"
+#include "check/ThumbnailFile.h"
 #include "support/FileUtils.h"
 
 #include <QFile>
-#include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <array>
@@ -114,44 +113,6 @@ int pageNumber(std::string_view digits)
     for (const char c : digits.substr(0, 9))
         number = number * 10 + (c - '0');
     return digits.size() > 9 ? std::numeric_limits<int>::max() : number;
-}
-
-// Why the detail panel would show no GIF picture for the thumbnail name in the folder dirFd (pathOf names
-// the same file for Qt); empty when it shows one. The size and the first bytes tell most bad files apart
-// without a reader; a file with a GIF header is decoded, its first frame being what the panel shows.
-QString gifProblem(int dirFd, std::string_view name, const std::function<QString()>& pathOf)
-{
-    const TCName file(name);
-    struct stat st
-    {
-    };
-    if (::fstatat(dirFd, file.get(), &st, 0) != 0)
-        return QStringLiteral("the thumbnail cannot be read: ") + systemError(errno);
-    if (st.st_size == 0) {
-        static const QString empty = QStringLiteral("the thumbnail is an empty file, not a GIF picture");
-        return empty;
-    }
-    char header[6] = {};
-    const int fd = ::openat(dirFd, file.get(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return QStringLiteral("the thumbnail cannot be read: ") + systemError(errno);
-    const ssize_t got = ::read(fd, header, sizeof header);
-    const int readError = errno;
-    ::close(fd);
-    if (got < 0)
-        return QStringLiteral("the thumbnail cannot be read: ") + systemError(readError);
-    const std::string_view magic(header, size_t(got));
-    if (magic != "GIF87a" && magic != "GIF89a") {
-        const QByteArray format = QImageReader::imageFormat(pathOf());
-        return format.isEmpty() ? QStringLiteral("the thumbnail is not a GIF picture")
-                                : QStringLiteral("the thumbnail is a ") + QString::fromLatin1(format.toUpper()) +
-                                      QStringLiteral(" picture, not GIF");
-    }
-    QImageReader reader(pathOf(), "gif");
-    QImage image;
-    if (!reader.read(&image))
-        return QStringLiteral("the GIF thumbnail cannot be decoded: ") + reader.errorString();
-    return {};
 }
 
 } // namespace
@@ -603,7 +564,7 @@ void TEntryChecker::checkThumbnails(const TFolderHandle& templateFolder)
     for (size_t i = 0; i < thumbs.size(); ++i) {
         if (!reached[i])
             continue;
-        const QString problem = gifProblem(thumbFolder->fd(), thumbs[i].name, [&]() -> QString {
+        const QString problem = ThumbnailProblem(thumbFolder->fd(), thumbs[i].name, [&]() -> QString {
             return m_context.dataDir + m_thumbFolder + decoded(thumbs[i].name);
         });
         if (!problem.isEmpty())
