@@ -169,7 +169,7 @@ private:
         if (listing.error == 0)
             return true;
         add(TCode::FolderUnreadable, relativeFolder,
-            QStringLiteral("the folder cannot be read (") + QString::fromLocal8Bit(std::strerror(listing.error)) +
+            QStringLiteral("the folder cannot be read (") + SystemErrorText(listing.error) +
                 QStringLiteral("): what it holds is not checked"));
         return false;
     }

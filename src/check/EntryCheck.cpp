@@ -43,11 +43,6 @@ QString quoted(const QString& text)
     return u'"' + text + u'"';
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // "A4", "A4 landscape", "screen": how a paper and orientation read in a finding. Made once: a large
 // catalogue can have a finding with them for every entry.
 const QString& variantLabel(int paper, int orient)
@@ -228,7 +223,7 @@ private:
     void addUnreadable(const QString& relativeFolder, int error)
     {
         add(TCode::FolderUnreadable, relativeFolder,
-            QStringLiteral("the folder cannot be read (") + systemError(error) +
+            QStringLiteral("the folder cannot be read (") + SystemErrorText(error) +
                 QStringLiteral("): what it holds is not checked"));
         m_outcome.unreadable = true;
     }

@@ -11,6 +11,11 @@
 
 namespace CatalogueCheck {
 
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 TCName::TCName(std::string_view name)
 {
     if (name.size() < sizeof m_buffer) {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace CatalogueCheck {
+
+// The system's text for an errno value, in the locale's encoding.
+QString SystemErrorText(int error);
 
 // A name as the system calls want it, without a heap block for the usual short ones.
 class TCName final

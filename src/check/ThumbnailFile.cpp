@@ -14,15 +14,6 @@
 
 namespace CatalogueCheck {
 
-namespace {
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-
 QString ThumbnailProblem(int dirFd, std::string_view name, const std::function<QString()>& pathOf)
 {
     const TCName file(name);
@@ -30,7 +21,7 @@ QString ThumbnailProblem(int dirFd, std::string_view name, const std::function<Q
     {
     };
     if (::fstatat(dirFd, file.get(), &st, 0) != 0)
-        return QStringLiteral("the thumbnail cannot be read: ") + systemError(errno);
+        return QStringLiteral("the thumbnail cannot be read: ") + SystemErrorText(errno);
     if (st.st_size == 0) {
         static const QString empty = QStringLiteral("the thumbnail is an empty file, not a GIF picture");
         return empty;
@@ -38,12 +29,12 @@ QString ThumbnailProblem(int dirFd, std::string_view name, const std::function<Q
     char header[6] = {};
     const int fd = ::openat(dirFd, file.get(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return QStringLiteral("the thumbnail cannot be read: ") + systemError(errno);
+        return QStringLiteral("the thumbnail cannot be read: ") + SystemErrorText(errno);
     const ssize_t got = ::read(fd, header, sizeof header);
     const int readError = errno;
     ::close(fd);
     if (got < 0)
-        return QStringLiteral("the thumbnail cannot be read: ") + systemError(readError);
+        return QStringLiteral("the thumbnail cannot be read: ") + SystemErrorText(readError);
     const std::string_view magic(header, size_t(got));
     if (magic != "GIF87a" && magic != "GIF89a") {
         const QByteArray format = QImageReader::imageFormat(pathOf());
