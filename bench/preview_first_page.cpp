@@ -198,7 +198,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The language manager outlives every window, as in the program.
-    LangManager();
+
     TLoggedMessageBox messages;
     SetMessageBox(&messages);
     benchmark::Initialize(&argc, argv);

@@ -341,7 +341,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     // The language manager outlives every window, as in the program.
-    LangManager();
+
     TLoggedMessageBox messages;
     SetMessageBox(&messages);
     registerSizes("BM_LoaderAvailability", BM_LoaderAvailability, 3, 1);

@@ -98,20 +98,21 @@ void refillBox(QComboBox* box, const QStringList& names)
 } // namespace
 
 TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
-    : QWidget(parent), m_programDir(programDir.endsWith(QLatin1Char('/')) ? programDir : programDir + QLatin1Char('/'))
+    : QWidget(parent), m_programDir(programDir.endsWith(QLatin1Char('/')) ? programDir : programDir + QLatin1Char('/')),
+      m_session(m_programDir)
 {
     setObjectName(QStringLiteral("frmBKView"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     TPlainToolTips::Install();
     TFocusRingStyle::Install();
     setFont(InterfaceFont());
-    setWindowTitle(UIConstants::app_title);
+    setWindowTitle(m_session.texts().app_title);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Colours::Navy);
     setPalette(pal);
     setAutoFillBackground(true);
 
-    m_model = new TTemplateListModel(m_catalogue, this);
+    m_model = new TTemplateListModel(m_session.catalogue(), this);
     TimerStart = singleShotTimer(this, "TimerStart", 50);
     TimerFilter = singleShotTimer(this, "TimerFilter", 300);
 
@@ -121,6 +122,8 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
 
     connect(TimerStart, &QTimer::timeout, this, &TfrmBKView::TimerStartTimer);
     connect(TimerFilter, &QTimer::timeout, this, &TfrmBKView::TimerFilterTimer);
+    connect(&m_session, &TBrowseSession::loadProgress, this, &TfrmBKView::showLoadProgress);
+    connect(&m_session, &TBrowseSession::loadFinished, this, &TfrmBKView::catalogueLoaded);
 
     connect(imgWelcome, &TClickLabel::clicked, this, &TfrmBKView::imgWelcomeClick);
     connect(imgAbout, &TClickLabel::clicked, this, &TfrmBKView::imgAboutClick);
@@ -154,7 +157,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     connect(btnClearFilter, &QToolButton::clicked, this, &TfrmBKView::btnClearFilterClick);
     connect(stSearchAll, &TClickLabel::clicked, this, &TfrmBKView::stSearchAllClick);
 
-    vstList->setEmptyTextSource([] { return UIConstants::ls_empty; });
+    vstList->setEmptyTextSource([this] { return m_session.texts().ls_empty; });
     connect(vstList, &TTemplateListView::starClicked, this, &TfrmBKView::vstListClickStar);
     connect(vstList, &TTemplateListView::categoryUpRequested, this, &TfrmBKView::CategoryUp);
     connect(vstList, &TTemplateListView::openRequested, this, &TfrmBKView::sbOpenClick);
@@ -204,13 +207,8 @@ TfrmBKView::~TfrmBKView()
     CloseDown();
 }
 
-void TfrmBKView::LoadCatalogue()
+void TfrmBKView::LoadCatalogue(TBrowseSession::Phase why)
 {
-    m_busy = true;
-    const std::initializer_list<QWidget*> suspended{tvCats, cbStyle, cbTheme, cbKind, cbTag, vstList};
-    for (QWidget* widget : suspended)
-        widget->setUpdatesEnabled(false);
-
     tvCats->fill({});
     for (QComboBox* box : {cbStyle, cbTheme, cbKind, cbTag})
         refillBox(box, {});
@@ -222,62 +220,70 @@ void TfrmBKView::LoadCatalogue()
     TimerFilter->stop();
     m_filterPending = false;
     m_model->detach();
+    m_progressShown.invalidate();
+    m_session.startLoad(m_iniFileName, why);
+}
 
-    TLoadHooks hooks;
-    // A progress bar repaints at once on every new value, and the element's label at the next pass of the
-    // events: either costs more than reading an element, and a few steps a second are all a person can see.
-    // The events still run at every element, so the window answers at once.
-    QElapsedTimer barShown;
-    hooks.progress = [this, &barShown](const QString& text, int done, int total) {
-        if (!barShown.isValid() || barShown.elapsed() >= 40 || done == total) {
-            lbStatItem->setText(text);
-            pbLoad->setRange(0, qMax(total, 1));
-            pbLoad->setValue(done);
-            barShown.start();
-        }
-        QCoreApplication::processEvents();
-    };
-    // Closing the window during the load ends the load at the next element; the settings were saved by the
-    // close, keeping the stored favourites the load had not checked yet.
-    hooks.cancelled = [this] { return m_shutDownDone; };
-    hooks.loadFavourites = [this](TCatalogue& catalogue) {
-        Favourites::LoadFavourites(TIniFile(m_iniFileName), LangCode(), catalogue);
-        m_loadComplete = true;
-    };
-    // Until the load has ended without error, an entry it did not find may still exist: the save then
-    // keeps the stored favourites it cannot check.
-    m_loadComplete = false;
-    const TLoadResult result = LoadCatalogueData(m_catalogue, m_dataDir, LangCode(), hooks);
+void TfrmBKView::showLoadProgress(const QString& text, int done, int total)
+{
+    // A progress bar repaints at once on every new value, and the element's label at the next paint: a few
+    // steps a second are all a person can see.
+    if (m_progressShown.isValid() && m_progressShown.elapsed() < 40 && done != total)
+        return;
+    lbStatItem->setText(text);
+    pbLoad->setRange(0, qMax(total, 1));
+    pbLoad->setValue(done);
+    m_progressShown.start();
+}
 
-    tvCats->fill(m_catalogue.Kinds);
+void TfrmBKView::catalogueLoaded(const TLoadResult& result, TBrowseSession::Phase ranIn)
+{
+    const std::initializer_list<QWidget*> suspended{tvCats, cbStyle, cbTheme, cbKind, cbTag, vstList};
+    for (QWidget* widget : suspended)
+        widget->setUpdatesEnabled(false);
+    tvCats->fill(m_session.catalogue().Kinds);
     if (tvCats->topLevelItemCount() > 0)
         tvCats->selectNode(tvCats->topLevelItem(0));
     fillFilterBoxes();
-    m_model->attach(LangCode(), UIConstants::str_tmpl_id);
+    m_model->attach(m_session.languageCode(), m_session.texts().str_tmpl_id);
     for (QWidget* widget : suspended)
         widget->setUpdatesEnabled(true);
 
-    if (!result.ok && !result.cancelled)
-        CurrentMessageBox().show(this, UIConstants::app_title, LoadErrorText(result, UIConstants::msg_catalogue_error));
-    m_busy = false;
-
     const TVersionInfo version(QCoreApplication::applicationFilePath());
-    mVer->setPlainText(
-        FormatStatsText(UIConstants::str_stats, windowTitle(), releasedText(), version.FileVersion(), m_catalogue));
+    mVer->setPlainText(FormatStatsText(m_session.texts().str_stats, windowTitle(), releasedText(),
+                                       version.FileVersion(), m_session.catalogue()));
+
+    if (std::exchange(m_filterPending, false)) {
+        TimerFilterTimer(); // what was typed during the load, on the data page as ever
+    } else {
+        ApplyFilter();
+        // A reload in place keeps its page (About); a new language starts at the welcome page.
+        if (ranIn != TBrowseSession::Phase::Loading) {
+            pcMain->setCurrentWidget(tsWelcome);
+            UpdatePathLabel();
+        }
+    }
+    emit catalogueShown();
+    if (ranIn == TBrowseSession::Phase::Starting)
+        emit startupFinished();
+    if (!result.ok && !result.cancelled)
+        CurrentMessageBox().show(this, m_session.texts().app_title,
+                                 LoadErrorText(result, m_session.texts().msg_catalogue_error));
 }
 
 void TfrmBKView::fillFilterBoxes()
 {
     QStringList styles;
-    for (const QString& line : std::as_const(m_catalogue.StyleList))
+    const TCatalogue& catalogue = m_session.catalogue();
+    for (const QString& line : std::as_const(catalogue.StyleList))
         styles << LineDisplayName(line);
     QStringList themes;
-    for (const QString& line : std::as_const(m_catalogue.ThemeList))
+    for (const QString& line : std::as_const(catalogue.ThemeList))
         themes << LineDisplayName(line);
     refillBox(cbStyle, sortedCaseBlind(styles));
     refillBox(cbTheme, sortedCaseBlind(themes));
     refillBox(cbKind, {});
-    refillBox(cbTag, sortedCaseBlind(m_catalogue.TagNames));
+    refillBox(cbTag, sortedCaseBlind(catalogue.TagNames));
 }
 
 TFilterConditions TfrmBKView::currentConditions() const
@@ -295,18 +301,17 @@ TFilterConditions TfrmBKView::currentConditions() const
 void TfrmBKView::ApplyFilter()
 {
     TimerFilter->stop();
-    if (m_busy)
+    if (!m_session.isReady())
         return;
-    m_busy = true;
 
     TTemplateItem* focused = m_model->item(vstList->currentIndex());
     // Refocusing the same row in another column would restart the detail timer as a move of the focus does.
     const int focusedColumn = focused ? vstList->currentIndex().column() : 0;
     const TFilterConditions conditions = currentConditions();
     const QString searchText = edSearch->text();
+    m_session.setFilter(conditions, searchText);
     const TFilterPass pass = RunFilter(*m_model, conditions, searchText);
     m_whereText = LocationText(conditions, m_kindCaption, imgFavs->hint(), lbAll->text(), searchText);
-    m_busy = false;
 
     TTemplateItem* first = pass.first;
     if (!first && pass.count == -1) {
@@ -315,8 +320,8 @@ void TfrmBKView::ApplyFilter()
             if (row >= 0)
                 vstList->scrollTo(m_model->index(row, TTemplateListModel::ColTemplate),
                                   QAbstractItemView::PositionAtCenter);
-        } else if (!m_catalogue.Items.empty()) {
-            first = m_catalogue.Items.front().get();
+        } else if (!m_session.catalogue().Items.empty()) {
+            first = m_session.catalogue().Items.front().get();
         }
     }
     // The user's selection survives filtering.
@@ -399,8 +404,8 @@ void TfrmBKView::SelectKindNode(const QString& key)
 
 void TfrmBKView::imgBracketClick(QObject* sender)
 {
-    // The category actions and the page buttons wait for a switch or a load to end: its progress page stays.
-    if (m_busy || m_switching)
+    // The category actions and the page buttons wait for a load to end: its progress page stays.
+    if (!m_session.isReady())
         return;
     ResetFilterControls(true);
     if (sender == imgQBracket || sender == imgQRR || sender == imgQSet) {
@@ -430,7 +435,7 @@ void TfrmBKView::imgBracketClick(QObject* sender)
 
 void TfrmBKView::imgFavsClick()
 {
-    if (m_busy || m_switching)
+    if (!m_session.isReady())
         return;
     ResetFilterControls(false);
     cbFavs->setChecked(true);
@@ -442,7 +447,7 @@ void TfrmBKView::imgFavsClick()
 
 void TfrmBKView::imgAllClick(QObject* sender)
 {
-    if (m_busy || m_switching)
+    if (!m_session.isReady())
         return;
     if (pcMain->currentWidget() == tsData || sender == imgQAll) {
         ResetFilterControls(false);
@@ -486,10 +491,12 @@ TTemplateItem* TfrmBKView::focusedVisibleItem() const
 void TfrmBKView::UpdateDetail()
 {
     TTemplateItem* item = focusedVisibleItem();
+    const TCatalogue& catalogue = m_session.catalogue();
     if (!item)
-        pDetail->UpdateDetail(nullptr, m_dataDir, {}, {});
+        pDetail->UpdateDetail(nullptr, m_session.dataDir(), {}, {});
     else
-        pDetail->UpdateDetail(item, m_dataDir, m_catalogue.StyleIdOf(item->Style), m_catalogue.ThemeIdOf(item->Theme));
+        pDetail->UpdateDetail(item, m_session.dataDir(), catalogue.StyleIdOf(item->Style),
+                              catalogue.ThemeIdOf(item->Theme));
     // Another row keeps the commands enabled but may choose another format.
     choiceChanged();
 }
@@ -502,10 +509,11 @@ void TfrmBKView::choiceChanged()
 
 void TfrmBKView::CloseDown()
 {
-    if (m_shutDownDone)
+    if (m_session.phase() == TBrowseSession::Phase::Closing)
         return;
-    m_shutDownDone = true;
+    // Saved before the load ends: a load cut short keeps the stored favourites it had not checked yet.
     SaveSettings();
+    m_session.close();
     m_preview->close();
     emit closedDown();
 }
@@ -518,7 +526,7 @@ void TfrmBKView::closeEvent(QCloseEvent* event)
 
 void TfrmBKView::imgWelcomeClick()
 {
-    if (m_busy || m_switching)
+    if (!m_session.isReady())
         return;
     pcMain->setCurrentWidget(pcMain->currentWidget() == tsWelcome ? tsData : tsWelcome);
     UpdatePathLabel();
@@ -526,7 +534,7 @@ void TfrmBKView::imgWelcomeClick()
 
 void TfrmBKView::imgAboutClick()
 {
-    if (m_busy || m_switching)
+    if (!m_session.isReady())
         return;
     pcMain->setCurrentWidget(pcMain->currentWidget() == tsAbout ? tsData : tsAbout);
     UpdatePathLabel();
@@ -540,9 +548,8 @@ void TfrmBKView::edSearchChange()
 void TfrmBKView::TimerFilterTimer()
 {
     TimerFilter->stop();
-    // The load runs the window's events while it reads; the list it would filter is not there yet, and the
-    // progress page stays until the load ends.
-    if (m_busy) {
+    // The list it would filter is not there yet, and the progress page stays until the load ends.
+    if (!m_session.isReady()) {
         m_filterPending = true;
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "session/BrowseSession.h"
 #include "settings/Settings.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QImage>
@@ -31,14 +33,13 @@ class TPreviewWindow;
 class TTemplateListModel;
 class TTemplateListView;
 struct TDragFile;
-struct TFilterConditions;
 namespace TemplateCommands {
 struct TCommandOutcome;
 }
 
 // The browser's main window: header, sidebar with the category tree and the filter boxes, the four pages
-// (progress, welcome, About, data) and the footer; the start sequence that loads the catalogue of the
-// current language; the category actions and the list filtering.
+// (progress, welcome, About, data) and the footer, over the browse session it shows; the start sequence that
+// applies the language and has the session load its catalogue; the category actions and the list filtering.
 class TfrmBKView final : public QWidget
 {
     Q_OBJECT
@@ -50,12 +51,14 @@ public:
     ~TfrmBKView() override;
 
     // True once the first start sequence has shown the welcome page.
-    bool isStarted() const { return m_started; }
-    bool isBusy() const { return m_busy; }
+    bool isStarted() const { return m_session.hasStarted(); }
+    // A load runs: the progress page shows and the category actions wait.
+    bool isBusy() const { return m_session.isLoading(); }
     QString iniFileName() const { return m_iniFileName; }
-    QString dataDir() const { return m_dataDir; }
+    QString dataDir() const { return m_session.dataDir(); }
     QString kindCaption() const { return m_kindCaption; }
-    TCatalogue& catalogue() { return m_catalogue; }
+    TBrowseSession& session() { return m_session; }
+    TCatalogue& catalogue() { return m_session.catalogue(); }
     TTemplateListModel* listModel() const { return m_model; }
     TTemplateListView* list() const { return vstList; }
     TDetailPanel* detailPanel() const { return pDetail; }
@@ -67,7 +70,9 @@ public:
     // The click of a footer language link: saves the settings, then switches to the link's language.
     void lbLngENClick(QObject* sender);
     void mVerDblClick();
-    void LoadCatalogue();
+    // Empties the list and the boxes and has the session load the catalogue of its language; why is Loading
+    // (a reload in place) or Switching (after a language was applied).
+    void LoadCatalogue(TBrowseSession::Phase why);
     void ApplyFilter();
     void ResetFilterControls(bool keepStyleAndTheme);
     void UpdatePathLabel();
@@ -83,6 +88,8 @@ public:
 
 signals:
     void startupFinished();
+    // A load's catalogue is shown (the first start's also emits startupFinished after it).
+    void catalogueShown();
     // CloseDown ran its closing work (once per window).
     void closedDown();
 
@@ -100,6 +107,8 @@ private:
     void loadLanguagePictures();
     void loadLicence();
     void loadQtTranslations();
+    void showLoadProgress(const QString& text, int done, int total);
+    void catalogueLoaded(const TLoadResult& result, TBrowseSession::Phase ranIn);
     QString releasedText() const;
 
     void createLayout();
@@ -146,6 +155,8 @@ private:
     void placePreviewWindow();
     void followInPreview();
     void settleDetail();
+    // The variant the detail panel chooses for the focused row, as the session now holds it.
+    const TTemplateChoice& chosenVariant();
     void acExportExecute();
     void showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome);
     // Save as starts in the folder it last wrote into, kept with the settings.
@@ -156,24 +167,21 @@ private:
 
     QString m_programDir;
     QString m_iniFileName;
-    QString m_dataDir;
     QString m_kindCaption;
     // The location of the last filtering; lbWhere shows it on the data page only, so no tooltip may carry it.
     QString m_whereText;
     // The settings as read; the keys no control shows (the export folder, the folder Save as last wrote into,
     // the preview's placement until it is shown) live here and are written back from here.
     Settings::TSettingsState m_settings;
-    bool m_shutDownDone = false;
-    bool m_busy = false;
-    bool m_loadComplete = false; // the last load ended without error: what it did not find is truly absent
     bool m_saveFailureShown = false;
-    bool m_started = false;
-    bool m_switching = false;
     // The filter controls changed while a load ran: the filter waits for the load's end.
     bool m_filterPending = false;
     QTranslator* m_qtTranslator = nullptr;
+    // The progress bar and label show a few steps a second, not every element.
+    QElapsedTimer m_progressShown;
 
-    TCatalogue m_catalogue;
+    // Before every component: the components show it, and it outlives them.
+    TBrowseSession m_session;
     TTemplateListModel* m_model = nullptr;
 
     // Header.

@@ -67,18 +67,19 @@ void TfrmBKView::acExportExecute()
 {
     // A missing folder means that this machine does not export; nothing to tell.
     const QString folder = Settings::ExportFolderPath(m_settings.exportFolder, m_programDir);
-    if (m_busy || m_switching || !QFileInfo(folder).isDir())
+    if (!m_session.isReady() || !QFileInfo(folder).isDir())
         return;
     // The busy cursor shows before the work, which runs as the next queued step rather than inside a pass of
     // pending events; a load or switch that began in between has the catalogue, and the export gives way.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QTimer::singleShot(0, this, [this, folder] {
-        if (!m_busy && !m_switching && !m_shutDownDone) {
+        if (m_session.isReady()) {
             QList<CatalogueExport::TFormatHint> formats;
             for (const CatalogueCodes::TFormat format : CatalogueCodes::FormatCommandOrder)
                 formats.append({format, pDetail->formatHint(format)});
             // A failed write is not reported: the fragment is a by-product, and an old one stays whole.
-            CatalogueExport::ExportCatalogue(folder, m_catalogue, m_dataDir, LangCode(), formats);
+            CatalogueExport::ExportCatalogue(folder, m_session.catalogue(), m_session.dataDir(),
+                                             m_session.languageCode(), formats);
         }
         QApplication::restoreOverrideCursor();
     });
@@ -93,7 +94,7 @@ void TfrmBKView::openContactLink(const QString& target)
         error = QStringLiteral("Only e-mail and web links can be opened.");
     else if (ShellOpen(target, {}, {}, {}, SW_SHOW, &error))
         return;
-    CurrentMessageBox().show(this, UIConstants::app_title,
+    CurrentMessageBox().show(this, m_session.texts().app_title,
                              error + QLatin1Char('\n') + QLatin1Char('"') + target + QLatin1Char('"'));
 }
 
@@ -111,35 +112,33 @@ void TfrmBKView::sbOpenClick()
 {
     settleDetail();
     // Double click and Enter arrive here whatever the state of the buttons, so the row is checked again.
-    if (const TTemplateItem* item = focusedVisibleItem())
-        showCommandOutcome(TemplateCommands::OpenTemplate(pDetail->templateChoice(item, m_dataDir)));
+    if (focusedVisibleItem())
+        showCommandOutcome(TemplateCommands::OpenTemplate(chosenVariant()));
 }
 
 void TfrmBKView::miPrintClick()
 {
     settleDetail();
-    const TTemplateItem* item = focusedVisibleItem();
-    if (!item)
+    if (!focusedVisibleItem())
         return;
-    const TemplateCommands::TTemplateChoice choice = pDetail->templateChoice(item, m_dataDir);
+    const TTemplateChoice choice = chosenVariant();
     if (TemplatePrinting::PrintSupport(choice) != TemplatePrinting::TPrintSupport::Printable)
         return;
     // Asked from the preview, the print dialog belongs to the preview.
     QWidget* parent = m_preview->isActiveWindow() ? static_cast<QWidget*>(m_preview) : this;
-    showCommandOutcome(TemplatePrinting::PrintWithDialog(choice, parent));
+    showCommandOutcome(TemplatePrinting::PrintWithDialog(choice, parent, m_session.texts()));
 }
 
 void TfrmBKView::updatePrintActions()
 {
-    const TTemplateItem* item = pDetail->commandsEnabled() ? focusedVisibleItem() : nullptr;
+    const bool shown = pDetail->commandsEnabled() && focusedVisibleItem();
     const TemplatePrinting::TPrintSupport support =
-        item ? TemplatePrinting::PrintSupport(pDetail->templateChoice(item, m_dataDir))
-             : TemplatePrinting::TPrintSupport::NoTemplate;
+        shown ? TemplatePrinting::PrintSupport(chosenVariant()) : TemplatePrinting::TPrintSupport::NoTemplate;
     QString hint;
     if (support == TemplatePrinting::TPrintSupport::UnsupportedFormat)
-        hint = UIConstants::msg_print_unsupported;
+        hint = m_session.texts().msg_print_unsupported;
     else if (support == TemplatePrinting::TPrintSupport::NoTemplate)
-        hint = UIConstants::msg_print_notemplate;
+        hint = m_session.texts().msg_print_notemplate;
     for (QAction* action : {miPrint, m_preview->printAction()}) {
         action->setEnabled(support == TemplatePrinting::TPrintSupport::Printable);
         action->setToolTip(hint.isEmpty() ? action->text() : hint);
@@ -154,7 +153,7 @@ TDragFile TfrmBKView::dragFile(int row)
     if (!item || !pDetail->commandsEnabled() || m_model->item(row) != item)
         return {};
     TDragFile file;
-    file.path = TemplateCommands::TemplatePath(pDetail->templateChoice(item, m_dataDir));
+    file.path = TemplateCommands::TemplatePath(chosenVariant());
     file.thumbnail = pDetail->thumbnail();
     return file;
 }
@@ -162,12 +161,11 @@ TDragFile TfrmBKView::dragFile(int row)
 void TfrmBKView::sbSaveClick()
 {
     settleDetail();
-    const TTemplateItem* item = focusedVisibleItem();
-    if (!item)
+    if (!focusedVisibleItem())
         return;
     QString copy;
     const TemplateCommands::TCommandOutcome outcome = TemplateCommands::SaveTemplateAs(
-        pDetail->templateChoice(item, m_dataDir), this, sdTmpl->title(), saveDialogFolder(), &copy);
+        chosenVariant(), this, sdTmpl->title(), saveDialogFolder(), &copy, m_session.texts());
     rememberSaveFolder(copy);
     showCommandOutcome(outcome);
 }
@@ -188,22 +186,22 @@ void TfrmBKView::rememberSaveFolder(const QString& copy)
 
 void TfrmBKView::shellNoProgram(const QString& file)
 {
-    if (m_shutDownDone)
+    if (m_session.phase() == TBrowseSession::Phase::Closing)
         return;
     const QString type = TemplateCommands::FileExtension(file).mid(1).toUpper();
-    const QString text = TextFormat::FillPlaceholders(UIConstants::msg_open_noprogram, {type}) +
+    const QString text = TextFormat::FillPlaceholders(m_session.texts().msg_open_noprogram, {type}) +
                          QStringLiteral("\n\"") + QDir::toNativeSeparators(file) + u'"';
     // A copy the person saved is already where they wanted it; only a catalogue file is worth a copy.
     if (!QFileInfo(file).absoluteFilePath().startsWith(QDir(m_programDir).absolutePath() + u'/')) {
-        CurrentMessageBox().show(this, UIConstants::app_title, text);
+        CurrentMessageBox().show(this, m_session.texts().app_title, text);
         return;
     }
-    if (!CurrentMessageBox().ask(this, UIConstants::app_title,
-                                 text + QStringLiteral("\n\n") + UIConstants::msg_open_offersave))
+    if (!CurrentMessageBox().ask(this, m_session.texts().app_title,
+                                 text + QStringLiteral("\n\n") + m_session.texts().msg_open_offersave))
         return;
     QString copy;
     const TemplateCommands::TCommandOutcome outcome =
-        TemplateCommands::SaveFileAs(file, this, sdTmpl->title(), saveDialogFolder(), false, &copy);
+        TemplateCommands::SaveFileAs(file, this, sdTmpl->title(), saveDialogFolder(), false, &copy, m_session.texts());
     rememberSaveFolder(copy);
     showCommandOutcome(outcome);
 }
@@ -211,15 +209,14 @@ void TfrmBKView::shellNoProgram(const QString& file)
 void TfrmBKView::miPreviewClick()
 {
     settleDetail();
-    const TTemplateItem* item = focusedVisibleItem();
-    if (!item)
+    if (!focusedVisibleItem())
         return;
     placePreviewWindow();
     if (m_preview->isVisible())
         m_preview->raise(); // from behind another window; a window being shown comes up on top
     m_preview->show();
     m_preview->activateWindow();
-    m_preview->showChoice(pDetail->templateChoice(item, m_dataDir));
+    m_preview->showChoice(chosenVariant());
 }
 
 void TfrmBKView::placePreviewWindow()
@@ -250,12 +247,19 @@ void TfrmBKView::followInPreview()
 {
     if (!m_preview->isVisible())
         return;
+    m_preview->showChoice(chosenVariant());
+}
+
+const TTemplateChoice& TfrmBKView::chosenVariant()
+{
+    // The page stepper moves without telling the window: the choice is read afresh for every command.
     const TTemplateItem* item = focusedVisibleItem();
-    m_preview->showChoice(item ? pDetail->templateChoice(item, m_dataDir) : TemplateCommands::TTemplateChoice{});
+    m_session.setChoice(item ? pDetail->templateChoice(item, m_session.dataDir()) : TTemplateChoice{});
+    return m_session.choice();
 }
 
 void TfrmBKView::showCommandOutcome(const TemplateCommands::TCommandOutcome& outcome)
 {
     if (!outcome.message.isEmpty())
-        CurrentMessageBox().show(this, UIConstants::app_title, outcome.message);
+        CurrentMessageBox().show(this, m_session.texts().app_title, outcome.message);
 }

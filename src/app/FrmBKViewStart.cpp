@@ -3,7 +3,6 @@
 #include "browser/CatalogueExport.h"
 #include "browser/Colours.h"
 #include "browser/InterfaceFont.h"
-#include "browser/Languages.h"
 #include "browser/WindowPlacement.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/detail/TemplateCommands.h"
@@ -16,6 +15,7 @@
 #include "catalogue/CatalogueLoader.h"
 #include "localisation/LangCode.h"
 #include "localisation/LanguageManager.h"
+#include "localisation/Languages.h"
 #include "localisation/UIConstants.h"
 #include "settings/Favourites.h"
 #include "settings/Settings.h"
@@ -127,7 +127,7 @@ void TfrmBKView::FormCreate()
     InitWindow();
     TimerStart->start();
     // The pause before the language is applied is idle time: the pictures it will show are decoded in it.
-    m_picturePrefetch = QtConcurrent::run(readLanguagePictures, m_dataDir, LangCode());
+    m_picturePrefetch = QtConcurrent::run(readLanguagePictures, m_session.dataDir(), m_session.languageCode());
 }
 
 void TfrmBKView::InitWindow()
@@ -135,95 +135,52 @@ void TfrmBKView::InitWindow()
     lbTCount->clear();
     lbWhere->clear();
     m_iniFileName = Settings::SettingsFilePath(m_programDir);
-    m_shutDownDone = false;
-    m_busy = false;
     LoadSettings();
-    m_dataDir = m_programDir + LangCode() + QLatin1Char('/');
     pcMain->setCurrentWidget(tsProgress);
 }
 
 void TfrmBKView::TimerStartTimer()
 {
     TimerStart->stop();
-    SwitchLanguage(LangCode(), true);
+    SwitchLanguage(m_session.languageCode(), true);
 }
-
-namespace {
-
-// The folder of folders that holds the language of code, matched without regard to letter case (the
-// system table gives "cs" for the folder CS); empty when there is none or code cannot name a language.
-QString languageFolder(const QStringList& folders, const QString& code)
-{
-    return IsPlainLanguageCode(code) ? FileUtils::MatchCaseBlind(folders, code) : QString();
-}
-
-} // namespace
 
 void TfrmBKView::SwitchLanguage(QString code, bool firstTime)
 {
-    if (code == LangCode() && !code.isEmpty() && !firstTime)
+    if (m_session.phase() == TBrowseSession::Phase::Closing)
         return;
-    const QStringList folders = LanguageFolders(m_programDir);
-    if (!IsPlainLanguageCode(code))
-        code.clear(); // as if none were stored
-    if (code.isEmpty())
-        code = TLanguageManager::GetSystemLanguageCode();
-    // File names are case-sensitive here: the code settles to the folder's own spelling, so the data
-    // folder, the language files and every catalogue name that carries the code are found.
-    QString folder = languageFolder(folders, code);
-    if (folder.isEmpty())
-        folder = languageFolder(folders, QStringLiteral("EN"));
-    if (folder.isEmpty())
-        folder = QStringLiteral("CS");
-
-    m_switching = true;
-    const QString previousCode = LangCode();
-    SetLangCode(folder);
-    m_dataDir = m_programDir + folder + QLatin1Char('/');
-    TLanguageManager& manager = LangManager();
-    manager.SetFolder(Languages::LanguageFilesFolder(m_dataDir));
-    bool applied = false;
-    manager.SetOnLanguageChanged([this, &applied](TLanguageManager*) {
-        applied = true;
+    if (code == m_session.languageCode() && !code.isEmpty() && !firstTime)
+        return;
+    const QString folder = m_session.settledLanguage(code);
+    TLanguageManager& manager = m_session.languageManager();
+    if (m_session.loadLanguage(folder)) {
         LanguageApplied();
-    });
-    manager.SetLanguageCode(folder);
-    manager.SetOnLanguageChanged({});
-    m_switching = false;
-
-    if (manager.LastError().isEmpty())
-        return;
-    if (applied) {
-        // The language is in place, catalogue and all; only some entries of its files did not apply. Going
-        // back to the previous code now would save that language's favourites against this catalogue.
-        if (!m_shutDownDone)
-            CurrentMessageBox().show(this, UIConstants::app_title, manager.LastError());
+        // The language is in place and its catalogue loading; only some entries of its files did not apply.
+        // Going back to the previous language now would save its favourites against this catalogue.
+        if (!manager.LastError().isEmpty())
+            CurrentMessageBox().show(this, m_session.texts().app_title, manager.LastError());
         return;
     }
-    if (m_started) {
+    if (!firstTime) {
         // The window keeps the language it shows, and so do the settings; so does the message, which the
         // failed language cannot give.
-        SetLangCode(previousCode);
-        m_dataDir = m_programDir + previousCode + QLatin1Char('/');
-        CurrentMessageBox().show(this, UIConstants::app_title,
-                                 manager.LanguageMissing() ? UIConstants::msg_langnotfound : manager.LastError());
+        CurrentMessageBox().show(this, m_session.texts().app_title,
+                                 manager.LanguageMissing() ? m_session.texts().msg_langnotfound : manager.LastError());
         return;
     }
     // The first start has no language to keep: the window comes up with its built-in texts over the
     // catalogue of the chosen folder, and the person learns why.
     const QString error = manager.LastError();
-    m_switching = true;
+    m_session.adoptLanguage(folder);
     LanguageApplied();
-    m_switching = false;
-    if (!m_shutDownDone)
-        CurrentMessageBox().show(this, UIConstants::app_title, error);
+    CurrentMessageBox().show(this, m_session.texts().app_title, error);
 }
 
 void TfrmBKView::lbLngENClick(QObject* sender)
 {
-    // A click that arrives while a switch or a load processes pending events would start a second switch
-    // inside the first.
-    if (m_switching || m_busy)
+    // Before the first start has applied a language the links name nothing yet; a click during a load
+    // cancels that load for the new language's.
+    if (TimerStart->isActive() || m_session.phase() == TBrowseSession::Phase::Closing)
         return;
     SaveSettings();
     if (auto* link = qobject_cast<TClickLabel*>(sender))
@@ -236,7 +193,7 @@ void TfrmBKView::LoadSettings()
     m_settings = currentSettings();
     Settings::ReadSettings(ini, m_settings, WindowPlacement::WorkArea(*this).size());
     WindowPlacement::ApplyPlacement(*this, m_settings.placement);
-    SetLangCode(m_settings.language);
+    m_session.setLanguageCode(m_settings.language);
     pDetail->setPaperIndex(m_settings.paperSize);
     pDetail->setOrientationIndex(m_settings.paperOrient);
     if (m_settings.formatTag >= 0)
@@ -251,11 +208,12 @@ void TfrmBKView::SaveSettings()
     // Closing always completes: a settings file that cannot be written keeps its previous content, and the
     // person hears of it once, not at every language switch and again at the close.
     QString error;
-    if (!Settings::StoreSettings(m_iniFileName, currentSettings(), m_catalogue, m_loadComplete, &error) &&
+    if (!Settings::StoreSettings(m_iniFileName, currentSettings(), m_session.catalogue(), m_session.loadComplete(),
+                                 &error) &&
         !m_saveFailureShown) {
         m_saveFailureShown = true;
-        CurrentMessageBox().show(this, UIConstants::app_title,
-                                 UIConstants::msg_settingsnotsaved + QStringLiteral("\n\n") + error);
+        CurrentMessageBox().show(this, m_session.texts().app_title,
+                                 m_session.texts().msg_settingsnotsaved + QStringLiteral("\n\n") + error);
     }
 }
 
@@ -264,7 +222,7 @@ Settings::TSettingsState TfrmBKView::currentSettings() const
     // What the window shows live; every other key travels unchanged from the read to the write.
     Settings::TSettingsState state = m_settings;
     state.placement = WindowPlacement::CurrentPlacement(*this);
-    state.language = LangCode();
+    state.language = m_session.languageCode();
     state.paperSize = pDetail->paperIndex();
     state.paperOrient = pDetail->orientationIndex();
     state.formatTag = pDetail->checkedFormatTag();
@@ -284,7 +242,7 @@ void TfrmBKView::loadLanguagePictures()
     QLabel* const labels[] = {imgTitle, imgQBracket, imgQRR, imgQSet, imgQFavs, imgQAll};
     static_assert(std::size(labels) == std::size(LanguagePictures));
     for (std::size_t i = 0; i < std::size(labels); ++i) {
-        const QString path = languagePicturePath(m_dataDir, LangCode(), LanguagePictures[i]);
+        const QString path = languagePicturePath(m_session.dataDir(), m_session.languageCode(), LanguagePictures[i]);
         const auto ready = decoded.constFind(path);
         const QImage image = ready != decoded.cend() ? *ready : readPicture(path, LanguagePictures[i].extension + 1);
         if (!image.isNull())
@@ -301,8 +259,9 @@ QString TfrmBKView::releasedText() const
 void TfrmBKView::loadLicence()
 {
     // The code may differ in letter case from the file's name ("cs" from the system table, license.CS.txt).
-    const QString name = FileUtils::MatchCaseBlind(QDir(m_programDir).entryList(QDir::Files),
-                                                   QStringLiteral("license.") + LangCode() + QStringLiteral(".txt"));
+    const QString name =
+        FileUtils::MatchCaseBlind(QDir(m_programDir).entryList(QDir::Files),
+                                  QStringLiteral("license.") + m_session.languageCode() + QStringLiteral(".txt"));
     // A missing or unreadable licence keeps the text the box shows; the size limit keeps a device or a stray
     // huge file from being read whole.
     constexpr qint64 MaxLicenceSize = 4 * 1024 * 1024;
@@ -316,13 +275,9 @@ void TfrmBKView::mVerDblClick()
 {
     // A reload in place: the About page stays, window texts and licence are untouched, and marks set since
     // the settings were last written are not kept (the catalogue reads them from the file again).
-    if (m_busy || m_switching)
+    if (!m_session.isReady())
         return;
-    LoadCatalogue();
-    if (std::exchange(m_filterPending, false))
-        TimerFilterTimer();
-    else
-        ApplyFilter();
+    LoadCatalogue(TBrowseSession::Phase::Loading);
 }
 
 void TfrmBKView::loadQtTranslations()
@@ -331,7 +286,7 @@ void TfrmBKView::loadQtTranslations()
     if (!m_qtTranslator)
         m_qtTranslator = new QTranslator(this);
     QCoreApplication::removeTranslator(m_qtTranslator);
-    if (m_qtTranslator->load(QLocale(LangCode().toLower()), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (m_qtTranslator->load(QLocale(m_session.languageCode().toLower()), QStringLiteral("qtbase"), QStringLiteral("_"),
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_qtTranslator);
 }
@@ -339,44 +294,24 @@ void TfrmBKView::loadQtTranslations()
 void TfrmBKView::LanguageApplied()
 {
     loadLanguagePictures();
-    QCoreApplication::processEvents();
-
-    UIConstants::app_title.clear();
-    UIConstants::LoadUIConstants(&LangManager());
-    LangManager().ClearLists(true, false, false);
+    const TUiTexts& texts = m_session.texts();
+    TLanguageManager& manager = m_session.languageManager();
+    manager.ClearLists(true, false, false);
     // A failed entry leaves its component as it was; the rest of the window is still translated.
-    LangManager().Translate(this);
+    manager.Translate(this);
     loadQtTranslations();
     pcMain->setCurrentWidget(tsProgress);
+    pDetail->setLanguage(m_session.languageCode(), texts.str_tmpl_id);
+    m_preview->setMessageTitle(texts.app_title);
 
-    const TVersionInfo version(QCoreApplication::applicationFilePath());
-    if (UIConstants::app_title.isEmpty())
-        UIConstants::app_title = version.ProductName();
-    if (UIConstants::app_title.isEmpty()) // an executable without version data still needs a caption
-        UIConstants::app_title = QCoreApplication::applicationName();
-    setWindowTitle(UIConstants::app_title);
-    lbVersion->setText(UIConstants::pi_app_version + QLatin1Char(' ') + releasedText());
+    setWindowTitle(texts.app_title);
+    lbVersion->setText(texts.pi_app_version + QLatin1Char(' ') + releasedText());
     layoutHeader();
     loadLicence();
     for (const char* name : {"pPreview", "rgPaper", "rgOrientation", "gbFF"}) {
         if (auto* box = pDetail->findChild<QGroupBox*>(QLatin1String(name)))
             box->setTitle(paddedCaption(box->title()));
     }
-    QCoreApplication::processEvents();
-
-    LoadCatalogue();
-    // A window closed during the load has said its last word.
-    if (m_shutDownDone)
-        return;
-    if (std::exchange(m_filterPending, false)) {
-        TimerFilterTimer(); // what was typed during the load, on the data page as ever
-    } else {
-        ApplyFilter();
-        pcMain->setCurrentWidget(tsWelcome);
-        UpdatePathLabel();
-    }
-    if (!m_started) {
-        m_started = true;
-        emit startupFinished();
-    }
+    // The progress page paints while the catalogue loads on the session's worker.
+    LoadCatalogue(TBrowseSession::Phase::Switching);
 }

@@ -1,6 +1,5 @@
 #include "app/AppIdentity.h"
 #include "app/FrmBKView.h"
-#include "localisation/LangCode.h"
 
 #include <QApplication>
 
@@ -8,8 +7,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     ApplyApplicationIdentity(app);
-    // The language manager outlives the window: it is created before it and ends with the program.
-    LangManager();
     TfrmBKView window(QCoreApplication::applicationDirPath());
     // Benchmark-only switch: the start-up benchmark measures process start to the welcome page.
     if (qEnvironmentVariableIsSet("BRACKORA_QUIT_WHEN_READY"))

@@ -110,6 +110,9 @@ public:
     TCatalogue() = default;
     TCatalogue(const TCatalogue&) = delete;
     TCatalogue& operator=(const TCatalogue&) = delete;
+    // A load fills a fresh catalogue on its own thread and hands it over whole.
+    TCatalogue(TCatalogue&&) noexcept = default;
+    TCatalogue& operator=(TCatalogue&&) noexcept = default;
 
     void Clear();
     TTemplateItem* AddItem();

@@ -1,34 +1,7 @@
 #include "localisation/LangCode.h"
-#include "localisation/LanguageManager.h"
 
 #include <QDir>
 #include <QRegularExpression>
-
-namespace {
-
-QString& langCodeStorage()
-{
-    static QString code = QStringLiteral("EN");
-    return code;
-}
-
-} // namespace
-
-const QString& LangCode()
-{
-    return langCodeStorage();
-}
-
-void SetLangCode(const QString& code)
-{
-    langCodeStorage() = code;
-}
-
-TLanguageManager& LangManager()
-{
-    static TLanguageManager manager;
-    return manager;
-}
 
 bool IsPlainLanguageCode(const QString& code)
 {

@@ -135,7 +135,7 @@ void TestWindowAccessibility::cleanup()
     m_window.reset();
     m_fixture.reset();
     SetMessageBox(nullptr);
-    SetLangCode(u"EN"_s);
+
 }
 
 void TestWindowAccessibility::start()
@@ -216,7 +216,8 @@ void TestWindowAccessibility::everyControlHasANameInBothLanguages()
         english << QAccessible::queryAccessibleInterface(find<QWidget>(name))->text(QAccessible::Name);
 
     QTest::mouseClick(find<TClickLabel>("lbLngCS"), Qt::LeftButton);
-    QTRY_COMPARE(LangCode(), u"CS"_s);
+    QTRY_COMPARE(m_window->session().languageCode(), u"CS"_s);
+    QTRY_VERIFY(m_window->session().isReady());
     QVERIFY(m_messages.texts.isEmpty());
     for (const char* page : pages) {
         checkNames(page);

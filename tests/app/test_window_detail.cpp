@@ -542,7 +542,7 @@ void TestWindowDetail::groupCaptionsArePadded()
 
 void TestWindowDetail::closingDuringLoadKeepsFavourites()
 {
-    // The person closes the window while the catalogue still loads: its entries carry no marks yet, and the
+    // The person closes the window while the catalogue still loads: no entry carries its mark yet, and the
     // stored favourites must survive the closing save.
     const QByteArray stored = "[Favorites.EN]\r\n0=s1\\t1\\301\\301-EN-s1-t1\r\n";
     m_fixture->writeFile(u"brackora.ini"_s, stored);
@@ -550,7 +550,7 @@ void TestWindowDetail::closingDuringLoadKeepsFavourites()
     m_window = std::make_unique<TfrmBKView>(m_fixture->programDir());
     bool closed = false;
     connect(find<QProgressBar>("pbLoad"), &QProgressBar::valueChanged, this, [this, &closed] {
-        if (!closed && !m_window->catalogue().Items.empty()) {
+        if (!closed && m_window->isBusy()) {
             closed = true;
             m_window->close();
         }

@@ -119,21 +119,20 @@ void TestWindowLanguage::cleanup()
     SetMessageBox(nullptr);
     SetSaveDialog(nullptr);
     TemplatePrinting::SetPrintDialog(nullptr);
-    SetLangCode(u"EN"_s);
 }
 
 void TestWindowLanguage::startsInStoredLanguage()
 {
     m_fixture->writeFile(u"brackora.ini"_s, "[Settings]\nLanguage=CS\n");
     start();
-    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(m_window->session().languageCode(), u"CS"_s);
     QCOMPARE(firstName(), u"Pavouk8"_s);
     QCOMPARE(find<QLabel>("lbStatus")->text(), u"Na\u010D\u00EDt\u00E1n\u00ED dat ..."_s);
     QCOMPARE(find<QPlainTextEdit>("mLic")->toPlainText(), u"\u010Desk\u00E1 licence"_s);
     QVERIFY(m_messages.texts.isEmpty());
 
     // Every entry of the shipped file reaches a component of the window and applies without error.
-    TLanguageManager& manager = LangManager();
+    TLanguageManager& manager = m_window->session().languageManager();
     QVERIFY2(manager.Translate(m_window.get()), qPrintable(manager.LastError()));
     QSet<QString> names{u"SELF"_s};
     for (const QObject* child : m_window->findChildren<QObject*>())
@@ -147,7 +146,7 @@ void TestWindowLanguage::catalogueErrorInTheWindowsLanguage()
     m_fixture->writeFile(u"brackora.ini"_s, "[Settings]\nLanguage=CS\n");
     const QString path = m_fixture->writeFile(u"CS/templates.xml"_s, "<templates>\n  <kind name=\"Pavouk\">\n");
     start();
-    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(m_window->session().languageCode(), u"CS"_s);
     QCOMPARE(m_messages.texts.size(), 1);
     const QString expected = u"Soubor %1 nelze na\u010D\u00EDst: \u0159\u00E1dek 3, sloupec 1: "_s.arg(path);
     QVERIFY2(m_messages.texts.first().startsWith(expected), qPrintable(m_messages.texts.first()));
@@ -156,16 +155,18 @@ void TestWindowLanguage::catalogueErrorInTheWindowsLanguage()
 void TestWindowLanguage::switchesAndBack()
 {
     start();
-    QCOMPARE(LangCode(), u"EN"_s);
+    QCOMPARE(m_window->session().languageCode(), u"EN"_s);
     auto* search = find<QLabel>("lbSearch");
     const QString english = search->text();
     m_window->listModel()->toggleFavourite(0);
 
     click("lbLngCS");
-    QTRY_COMPARE(LangCode(), u"CS"_s);
+    QTRY_COMPARE(m_window->session().languageCode(), u"CS"_s);
+    QTRY_VERIFY(m_window->session().isReady());
     QCOMPARE(firstName(), u"Pavouk8"_s);
     QVERIFY(search->text() != english);
-    QCOMPARE(UIConstants::ls_empty, LangManager().GetConstant(u"ls_empty"_s, UIConstants::ls_empty));
+    QCOMPARE(m_window->session().texts().ls_empty,
+             u"Tomuto filtru neodpov\u00EDdaj\u00ED \u017E\u00E1dn\u00E9 polo\u017Eky"_s);
     QVERIFY(!m_window->listModel()->item(0)->Favourite); // favourites are kept per language
     // Qt's own texts (message box buttons, the save dialog) follow the switch.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Zru\u0161it"_s);
@@ -176,11 +177,12 @@ void TestWindowLanguage::switchesAndBack()
     QCOMPARE(find<QStackedWidget>("pcMain")->currentWidget()->objectName(), u"tsWelcome"_s);
 
     click("imgLngEN");
-    QTRY_COMPARE(LangCode(), u"EN"_s);
+    QTRY_COMPARE(m_window->session().languageCode(), u"EN"_s);
+    QTRY_VERIFY(m_window->session().isReady());
     QCOMPARE(search->text(), english);
     QCOMPARE(firstName(), u"Bracket8"_s);
     QVERIFY(m_window->listModel()->item(0)->Favourite);
-    QCOMPARE(UIConstants::ls_empty, u"No items found for this filter"_s);
+    QCOMPARE(m_window->session().texts().ls_empty, u"No items found for this filter"_s);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_s);
     QCOMPARE(find<QPlainTextEdit>("mLic")->toPlainText(), u"English licence"_s);
     QVERIFY(m_messages.texts.isEmpty());
@@ -230,7 +232,7 @@ void TestWindowLanguage::missingLanguageFilesKeepTheWindow()
     click(wanted == u"CS"_s ? "lbLngCS" : "lbLngEN");
     QTRY_COMPARE(m_messages.texts.size(), 1);
     QCOMPARE(m_messages.texts.constFirst(), message);
-    QCOMPARE(LangCode(), shown);
+    QCOMPARE(m_window->session().languageCode(), shown);
     QCOMPARE(m_window->dataDir(), m_fixture->programDir() + shown + u'/');
     QCOMPARE(find<QLabel>("lbSearch")->text(), searchLabel);
     QCOMPARE(firstName(), firstRow);
@@ -300,13 +302,15 @@ void TestWindowLanguage::thirdLanguageFromDataAlone()
     QCOMPARE(QApplication::focusWidget(), german);
     QCOMPARE(QAccessible::queryAccessibleInterface(german)->text(QAccessible::Name), u"Deutsch"_s);
     QTest::keyClick(german, Qt::Key_Return);
-    QTRY_COMPARE(LangCode(), u"DE"_s);
+    QTRY_COMPARE(m_window->session().languageCode(), u"DE"_s);
+    QTRY_VERIFY(m_window->session().isReady());
     QCOMPARE(firstName(), u"Turnierbaum8"_s);
     QCOMPARE(find<QLabel>("lbSearch")->text(), u"Suchtext:"_s);
     QCOMPARE(german->text(), u"Deutsch"_s);
 
     click("lbLngEN");
-    QTRY_COMPARE(LangCode(), u"EN"_s);
+    QTRY_COMPARE(m_window->session().languageCode(), u"EN"_s);
+    QTRY_VERIFY(m_window->session().isReady());
     QCOMPARE(firstName(), u"Bracket8"_s);
     QCOMPARE(find<QLabel>("lbSearch")->text(), u"Search text:"_s);
     QVERIFY(m_messages.texts.isEmpty());
@@ -330,7 +334,7 @@ void TestWindowLanguage::firstStartUnderCzechLocale()
         QSKIP("needs a Czech user locale");
     start();
     // The system table gives "cs"; the folder is "CS", and file names are case-sensitive here.
-    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(m_window->session().languageCode(), u"CS"_s);
     QCOMPARE(m_window->dataDir(), m_fixture->programDir() + u"CS/"_s);
     QCOMPARE(firstName(), u"Pavouk8"_s);
     m_window->CloseDown();
@@ -343,7 +347,8 @@ void TestWindowLanguage::unsavableSettingsToldOnce()
     QVERIFY(QDir(m_fixture->programDir()).mkdir(u"brackora.ini"_s));
     start();
     click("lbLngCS");
-    QTRY_COMPARE(LangCode(), u"CS"_s);
+    QTRY_COMPARE(m_window->session().languageCode(), u"CS"_s);
+    QTRY_VERIFY(m_window->session().isReady());
     QCOMPARE(m_messages.texts.size(), 1);
     // Told in the language the person was reading; the reason names the file.
     QVERIFY2(m_messages.texts.first().startsWith(u"The settings could not be saved.\n\n"_s),
@@ -351,7 +356,8 @@ void TestWindowLanguage::unsavableSettingsToldOnce()
     QVERIFY(m_messages.texts.first().contains(u"brackora.ini"_s));
 
     click("imgLngEN");
-    QTRY_COMPARE(LangCode(), u"EN"_s);
+    QTRY_COMPARE(m_window->session().languageCode(), u"EN"_s);
+    QTRY_VERIFY(m_window->session().isReady());
     m_window->close();
     QCOMPARE(m_messages.texts.size(), 1);
     QVERIFY(QFileInfo(m_fixture->programDir() + u"brackora.ini"_s).isDir());
@@ -364,7 +370,7 @@ void TestWindowLanguage::firstStartWithoutLanguageFiles()
     QVERIFY(QDir().mkpath(m_fixture->dataDir(u"EN"_s) + u"res/Langs"_s));
     start();
     QCOMPARE(m_messages.texts, QStringList{u"Language not found"_s});
-    QCOMPARE(LangCode(), u"EN"_s);
+    QCOMPARE(m_window->session().languageCode(), u"EN"_s);
     QCOMPARE(firstName(), u"Bracket8"_s);
     QCOMPARE(find<QLabel>("lbSearch")->text(), u"Search text:"_s);
     QCOMPARE(find<QStackedWidget>("pcMain")->currentWidget()->objectName(), u"tsWelcome"_s);
@@ -379,9 +385,10 @@ void TestWindowLanguage::switchWithBadEntryKeepsTheLanguage()
     m_fixture->writeFile(u"CS/res/Langs/bad.CS.lngu"_s, "[TfrmBKView]\r\nlbAll.Captionx=Bad key\r\n");
     click("lbLngCS");
     QTRY_COMPARE(m_messages.texts.size(), 1);
+    QTRY_VERIFY(m_window->session().isReady());
     QVERIFY2(m_messages.texts.first().contains(u"Captionx"_s, Qt::CaseInsensitive),
              qPrintable(m_messages.texts.first()));
-    QCOMPARE(LangCode(), u"CS"_s);
+    QCOMPARE(m_window->session().languageCode(), u"CS"_s);
     QCOMPARE(firstName(), u"Pavouk8"_s);
 
     m_window->close();
@@ -476,7 +483,8 @@ void TestWindowLanguage::sameVariantInBothLanguages()
     for (const QString& lang : {u"EN"_s, u"CS"_s}) {
         if (lang == u"CS"_s) {
             click("lbLngCS");
-            QTRY_COMPARE(LangCode(), u"CS"_s);
+            QTRY_COMPARE(m_window->session().languageCode(), u"CS"_s);
+            QTRY_VERIFY(m_window->session().isReady());
             click("imgQAll");
             focusTemplate();
             QTRY_VERIFY(panel->commandsEnabled() && !panel->detailTimer()->isActive());

@@ -264,7 +264,7 @@ void TestWindowPreview::printIsOfferedForTheFormatsDrawnHere()
     const QList<QAction*> items = find<QMenu>("pumList")->actions();
     QCOMPARE(items.indexOf(miPrint), items.indexOf(find<QAction>("miPreview")) + 1);
     QVERIFY(!miPrint->isEnabled());
-    QCOMPARE(miPrint->toolTip(), UIConstants::msg_print_notemplate);
+    QCOMPARE(miPrint->toolTip(), m_window->session().texts().msg_print_notemplate);
 
     QTest::mouseClick(find<TClickLabel>("imgQAll"), Qt::LeftButton);
     focusRow(u"101"_s);
@@ -275,7 +275,7 @@ void TestWindowPreview::printIsOfferedForTheFormatsDrawnHere()
     QTest::mouseClick(m_window->detailPanel()->formatButton(1), Qt::LeftButton);
     for (QAction* action : {miPrint, preview()->printAction()}) {
         QVERIFY(!action->isEnabled());
-        QCOMPARE(action->toolTip(), UIConstants::msg_print_unsupported);
+        QCOMPARE(action->toolTip(), m_window->session().texts().msg_print_unsupported);
     }
     QTest::keyClick(m_window->list(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(dialog.pageCounts.isEmpty());
@@ -284,7 +284,7 @@ void TestWindowPreview::printIsOfferedForTheFormatsDrawnHere()
     QVERIFY(miPrint->isEnabled());
     focusRow(u"103"_s);
     QVERIFY(!miPrint->isEnabled());
-    QCOMPARE(miPrint->toolTip(), UIConstants::msg_print_unsupported);
+    QCOMPARE(miPrint->toolTip(), m_window->session().texts().msg_print_unsupported);
     focusRow(u"102"_s);
     QVERIFY(miPrint->isEnabled());
     focusRow(u"101"_s);

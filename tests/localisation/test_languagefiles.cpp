@@ -169,10 +169,10 @@ void TestLanguageFiles::englishConstantsAreTheDefaults()
 {
     // The program starts with the built-in texts; switching back to English must show the same ones.
     const auto en = load(u"EN"_s, {u"main.EN.lng"_s});
-    const QString defaults[] = {UIConstants::app_title,           UIConstants::ls_empty,
-                                UIConstants::msg_catalogue_error, UIConstants::msg_tmplnotfound,
-                                UIConstants::pi_app_version,      UIConstants::str_screen,
-                                UIConstants::str_stats,           UIConstants::str_tmpl_id};
+    const TUiTexts builtIn;
+    const QString defaults[] = {builtIn.app_title,        builtIn.ls_empty,       builtIn.msg_catalogue_error,
+                                builtIn.msg_tmplnotfound, builtIn.pi_app_version, builtIn.str_screen,
+                                builtIn.str_stats,        builtIn.str_tmpl_id};
     for (qsizetype i = 0; i < ConstantNames.size(); ++i) {
         QString text = en->manager.GetConstant(ConstantNames[i], {});
         // The built-in statistics format breaks its lines with LF, the files' escape with CR LF; the box

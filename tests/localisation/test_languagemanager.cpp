@@ -742,18 +742,6 @@ void TestLanguageManager::systemLanguageCode()
 
 void TestLanguageManager::loadUIConstants()
 {
-    // The constants are process-wide; put them back for whatever runs after this test.
-    struct TRestore
-    {
-        QString appTitle = UIConstants::app_title, lsEmpty = UIConstants::ls_empty, stats = UIConstants::str_stats;
-        ~TRestore()
-        {
-            UIConstants::app_title = appTitle;
-            UIConstants::ls_empty = lsEmpty;
-            UIConstants::str_stats = stats;
-        }
-    } restore;
-
     TFixtureBuilder fixture;
     QVERIFY(fixture.isValid());
     writeLanguageFile(fixture, u"Langs/main.CS.lng"_s,
@@ -761,14 +749,14 @@ void TestLanguageManager::loadUIConstants()
     TLanguageManager manager(fixture.programDir());
     manager.SetLanguageCode(u"CS"_s);
 
-    UIConstants::ls_empty = u"Previous language's text"_s;
-    UIConstants::LoadUIConstants(nullptr);
-    QCOMPARE(UIConstants::app_title, restore.appTitle);
-
-    UIConstants::LoadUIConstants(&manager);
-    QCOMPARE(UIConstants::app_title, u"Šablony"_s);
-    QCOMPARE(UIConstants::str_stats, u"%s\n\nVerze:\t%s"_s); // shown by Qt: LF breaks lines
-    QCOMPARE(UIConstants::ls_empty, u"Previous language's text"_s);
+    TUiTexts previous;
+    previous.ls_empty = u"Previous language's text"_s;
+    const TUiTexts texts = LoadUiTexts(manager, previous);
+    QCOMPARE(texts.app_title, u"Šablony"_s);
+    QCOMPARE(texts.str_stats, u"%s\n\nVerze:\t%s"_s); // shown by Qt: LF breaks lines
+    QCOMPARE(texts.ls_empty, u"Previous language's text"_s);
+    // The set it was made from is a value of its own, untouched.
+    QCOMPARE(previous.app_title, TUiTexts().app_title);
 }
 
 QTEST_MAIN(TestLanguageManager)

@@ -9,8 +9,9 @@ class TestUIConstants : public QObject
 private slots:
     void uiConstantDefaults()
     {
-        QCOMPARE(UIConstants::app_title, QStringLiteral("Brackora"));
-        QVERIFY(UIConstants::str_stats.startsWith(QStringLiteral("%s\n\nVersion:\t\t%s\n")));
+        const TUiTexts texts;
+        QCOMPARE(texts.app_title, QStringLiteral("Brackora"));
+        QVERIFY(texts.str_stats.startsWith(QStringLiteral("%s\n\nVersion:\t\t%s\n")));
     }
 };
 

@@ -4,7 +4,6 @@
 #include "browser/list/TemplateTexts.h"
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNaming.h"
-#include "localisation/LangCode.h"
 #include "localisation/UIConstants.h"
 #include "support/widgets/RadioGroup.h"
 #include "support/widgets/UpDown.h"
@@ -145,7 +144,7 @@ TDetailPanel::TDetailPanel(QWidget* parent) : QWidget(parent)
     layout->addWidget(m_pPreview, 1);
 
     m_rgPaper = new TRadioGroup(QStringLiteral("rgPaper"), QStringLiteral(" Paper size "),
-                                paperItems(UIConstants::str_screen), 2, this);
+                                paperItems(TUiTexts().str_screen), 2, this);
     m_rgPaper->setItemIndex(CatalogueCodes::DefaultPaper);
     connect(m_rgPaper, &TRadioGroup::clicked, this, &TDetailPanel::rgPaperClick);
     m_rgOrientation = new TRadioGroup(QStringLiteral("rgOrientation"), QStringLiteral(" Orientation "),
@@ -329,6 +328,12 @@ bool TDetailPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TDetailPanel::setLanguage(const QString& langCode, const QString& templateIdLabel)
+{
+    m_langCode = langCode;
+    m_templateIdLabel = templateIdLabel;
+}
+
 void TDetailPanel::UpdateDetail(TTemplateItem* item, const QString& dataDir, const QString& styleId,
                                 const QString& themeId)
 {
@@ -343,7 +348,7 @@ void TDetailPanel::UpdateDetail(TTemplateItem* item, const QString& dataDir, con
         return;
     }
 
-    m_edTemplate->setText(UIConstants::str_tmpl_id + u' ' + TemplateTexts::FullId(*item, styleId, themeId, LangCode()));
+    m_edTemplate->setText(m_templateIdLabel + u' ' + TemplateTexts::FullId(*item, styleId, themeId, m_langCode));
     m_edTemplate->setCursorPosition(0);
     // The title reads as the list's two lines do: the heading, then the detail line.
     const QString title = TemplateTexts::Heading(*item) + QStringLiteral(", ") + TemplateTexts::DetailLine(*item);

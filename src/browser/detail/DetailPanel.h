@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localisation/UIConstants.h"
+
 #include "browser/detail/TemplateCommands.h"
 #include "catalogue/Catalogue.h"
 
@@ -36,6 +38,8 @@ public:
     // Shows item (nullptr: no visible focused row, the panel empties and disables its commands). styleId and
     // themeId complete the identifier; availability is filled on item when it was not yet.
     void UpdateDetail(TTemplateItem* item, const QString& dataDir, const QString& styleId, const QString& themeId);
+    // The language the identifier is written in, and the label before it; taken at the next UpdateDetail.
+    void setLanguage(const QString& langCode, const QString& templateIdLabel);
 
     // Restarts TimerDetail; refreshRequested follows once, DetailDelayMs after the last restart.
     void restartDetailTimer();
@@ -103,6 +107,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString m_langCode = QStringLiteral("EN");
+    QString m_templateIdLabel = TUiTexts().str_tmpl_id;
     void buildPreview();
     void buildFormats();
     void paintPictures();

@@ -115,18 +115,18 @@ TCommandOutcome OpenTemplate(const TTemplateChoice& choice)
 }
 
 TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent, const QString& dialogTitle,
-                               const QString& folder, QString* savedCopy)
+                               const QString& folder, QString* savedCopy, const TUiTexts& texts)
 {
     if (!choice.item)
         return {TCommandResult::NoTemplate, {}};
-    return SaveFileAs(TemplatePath(choice), parent, dialogTitle, folder, true, savedCopy);
+    return SaveFileAs(TemplatePath(choice), parent, dialogTitle, folder, true, savedCopy, texts);
 }
 
 TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString& dialogTitle, const QString& folder,
-                           bool openCopy, QString* savedCopy)
+                           bool openCopy, QString* savedCopy, const TUiTexts& texts)
 {
     if (!QFileInfo(source).isFile())
-        return {TCommandResult::SourceMissing, ErrorMessage(UIConstants::msg_tmplnotfound, source)};
+        return {TCommandResult::SourceMissing, ErrorMessage(texts.msg_tmplnotfound, source)};
 
     const QString ext = FileExtension(source);
     const QString mask = u'*' + ext;

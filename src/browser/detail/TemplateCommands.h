@@ -1,6 +1,8 @@
 #pragma once
 
 #include "catalogue/CatalogueCodes.h"
+#include "localisation/UIConstants.h"
+#include "session/BrowseState.h"
 
 #include <QString>
 
@@ -18,20 +20,7 @@ namespace TemplateCommands {
 // Formats by their code (CatalogueCodes::TFormat).
 using TFormatSet = std::bitset<CatalogueCodes::FormatCount>;
 
-// The variant a command acts on, in the catalogue's codes: no caption of the window reaches a file name.
-// The detail panel makes it from its controls; open, save as, preview, print and drag-out read it.
-struct TTemplateChoice
-{
-    const TTemplateItem* item = nullptr; // the focused row's item, nullptr when no visible row is focused
-    QString dataDir;                     // ends with the separator
-    CatalogueCodes::TPaper paper = CatalogueCodes::TPaper::A4;
-    bool landscape = false;
-    // The format the commands use (ChooseFormat); none when no format of this paper and orientation exists.
-    std::optional<CatalogueCodes::TFormat> format;
-    bool pagesShown = false; // the page stepper is visible
-    int pagePosition = 1;
-    int pageMaximum = 1;
-};
+using TTemplateChoice = ::TTemplateChoice;
 
 inline const QString DefaultSaveTitle = QStringLiteral("Save template as ...");
 
@@ -82,10 +71,10 @@ TCommandOutcome OpenTemplate(const TTemplateChoice& choice);
 // receives the path of the copy written (empty when none was).
 TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent = nullptr,
                                const QString& dialogTitle = DefaultSaveTitle, const QString& folder = {},
-                               QString* savedCopy = nullptr);
+                               QString* savedCopy = nullptr, const TUiTexts& texts = {});
 // Save as for a file already chosen; openCopy false leaves the copy unopened (when the desktop has just said
 // that no program opens its type).
 TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString& dialogTitle, const QString& folder,
-                           bool openCopy, QString* savedCopy = nullptr);
+                           bool openCopy, QString* savedCopy = nullptr, const TUiTexts& texts = {});
 
 } // namespace TemplateCommands

@@ -3,11 +3,6 @@
 #include "browser/list/TemplateListModel.h"
 #include "support/TextSearch.h"
 
-bool TFilterConditions::anyOn() const
-{
-    return favourites || !kind.isEmpty() || !group.isEmpty() || !style.isEmpty() || !theme.isEmpty() || !tag.isEmpty();
-}
-
 TFilterMatcher::TFilterMatcher(const TFilterConditions& conditions)
     : m_anyOn(conditions.anyOn()), m_favourites(conditions.favourites), m_kind(conditions.kind.toLower()),
       m_group(conditions.group.toLower()), m_style(conditions.style.toLower()), m_theme(conditions.theme.toLower()),

@@ -1,24 +1,14 @@
 #pragma once
 
 #include "catalogue/Catalogue.h"
+#include "session/BrowseState.h"
 
 #include <QString>
 
 class TTemplateListModel;
 
-// The category and box conditions of the list filter, and the filtering pass itself, apart from the window
+// The list filter's rules and the filtering pass itself, apart from the window
 // so that they run and are measured without one.
-struct TFilterConditions
-{
-    bool favourites = false;
-    QString kind;  // cbKind text: a kind key
-    QString group; // cbKind hint: a group key
-    QString style; // cbStyle text: a style display name
-    QString theme; // cbTheme text
-    QString tag;   // cbTag text: a template or sub-group name
-
-    bool anyOn() const;
-};
 
 // The category part of the conditions that a node of the category tree stands for. keysFromKind holds the
 // keys on the way from the node's kind down to the node itself: a kind filters by kind, a group by kind and

@@ -279,7 +279,7 @@ void TPreviewWindow::showSource(const TPreviewSource& source)
     if (!missing.isEmpty()) {
         m_failed = true;
         showNoPage();
-        CurrentMessageBox().show(this, UIConstants::app_title, missing);
+        CurrentMessageBox().show(this, m_messageTitle, missing);
         return;
     }
     if (source.files.isEmpty()) {
@@ -459,7 +459,7 @@ void TPreviewWindow::showProblem(const TRenderedPage& page)
         m_view->setImage({});
         updateControls();
     }
-    CurrentMessageBox().show(this, UIConstants::app_title, message);
+    CurrentMessageBox().show(this, m_messageTitle, message);
 }
 
 void TPreviewWindow::showNoPage()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localisation/UIConstants.h"
+
 #include "browser/detail/TemplateCommands.h"
 #include "browser/preview/PreviewPages.h"
 
@@ -31,6 +33,9 @@ class TPreviewWindow final : public QWidget
 
 public:
     explicit TPreviewWindow(QWidget* parent = nullptr);
+
+    // The caption of the messages it shows: the program's title in the language shown.
+    void setMessageTitle(const QString& title) { m_messageTitle = title; }
     ~TPreviewWindow() override;
 
     // Shows the pages of the choice, starting at the page the detail panel shows; the document already shown
@@ -102,6 +107,7 @@ private:
     int m_wheelZoom = 0;
     int m_wheelPages = 0;
     QString m_title;
+    QString m_messageTitle = TUiTexts().app_title;
     QString m_damagedText;
 
     QToolBar* m_toolBar = nullptr;

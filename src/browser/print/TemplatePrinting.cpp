@@ -97,19 +97,19 @@ class TPdfSource final : public TPrintSource
 {
 public:
     // errorText is empty when the file was loaded.
-    explicit TPdfSource(const QString& path, QString* errorText)
+    TPdfSource(const QString& path, const TUiTexts& texts, QString* errorText) : m_texts(texts)
     {
         switch (m_document.load(path)) {
         case QPdfDocument::Error::None:
             if (m_document.pageCount() < 1)
-                *errorText = UIConstants::msg_print_damagedpdf;
+                *errorText = m_texts.msg_print_damagedpdf;
             break;
         case QPdfDocument::Error::IncorrectPassword:
         case QPdfDocument::Error::UnsupportedSecurityScheme:
-            *errorText = UIConstants::msg_print_protected;
+            *errorText = m_texts.msg_print_protected;
             break;
         default:
-            *errorText = UIConstants::msg_print_damagedpdf;
+            *errorText = m_texts.msg_print_damagedpdf;
         }
     }
 
@@ -126,7 +126,7 @@ public:
                 continue;
             checked[size_t(page)] = true;
             if (pageSize(page).isEmpty() || m_document.render(page, QSize(1, 1)).isNull()) {
-                *errorText = UIConstants::msg_print_damagedpage;
+                *errorText = m_texts.msg_print_damagedpage;
                 return false;
             }
         }
@@ -165,7 +165,7 @@ public:
             // mask the printer would have to apply.
             QImage opaque = rendered.isNull() ? QImage() : QImage(bandSize, QImage::Format_RGB32);
             if (opaque.isNull()) {
-                *errorText = UIConstants::msg_print_renderfailed;
+                *errorText = m_texts.msg_print_renderfailed;
                 ok = false;
                 break;
             }
@@ -179,17 +179,18 @@ public:
     }
 
 private:
+    const TUiTexts& m_texts;
     QPdfDocument m_document;
 };
 
 class TSvgSource final : public TPrintSource
 {
 public:
-    TSvgSource(const QString& path, const TTemplateChoice& choice, QString* errorText)
+    TSvgSource(const QString& path, const TTemplateChoice& choice, const TUiTexts& texts, QString* errorText)
     {
         // Through the same loading as the preview: the drawing's images are confined to its folder.
         if (TemplateSvg::Load(m_renderer, path) != TemplateSvg::TLoad::Loaded || pageSize(0).isEmpty()) {
-            *errorText = UIConstants::msg_print_damagedsvg;
+            *errorText = texts.msg_print_damagedsvg;
             return;
         }
         const QSizeF size = pageSize(0);
@@ -226,7 +227,8 @@ private:
 
 // The source of a printable choice and its path; nothing, with the outcome to report, when there is none or
 // its file cannot be read.
-std::unique_ptr<TPrintSource> openChoice(const TTemplateChoice& choice, QString* path, TCommandOutcome* outcome)
+std::unique_ptr<TPrintSource> openChoice(const TTemplateChoice& choice, const TUiTexts& texts, QString* path,
+                                         TCommandOutcome* outcome)
 {
     switch (PrintSupport(choice)) {
     case TPrintSupport::NoTemplate:
@@ -244,11 +246,11 @@ std::unique_ptr<TPrintSource> openChoice(const TTemplateChoice& choice, QString*
     const bool svg = choice.format == CatalogueCodes::TFormat::Svg;
     // Regular files only, as for Save as: a fifo under a template's name would block the reader.
     if (!QFileInfo(*path).isFile())
-        errorText = svg ? UIConstants::msg_print_damagedsvg : UIConstants::msg_print_damagedpdf;
+        errorText = svg ? texts.msg_print_damagedsvg : texts.msg_print_damagedpdf;
     else if (svg)
-        source = std::make_unique<TSvgSource>(*path, choice, &errorText);
+        source = std::make_unique<TSvgSource>(*path, choice, texts, &errorText);
     else
-        source = std::make_unique<TPdfSource>(*path, &errorText);
+        source = std::make_unique<TPdfSource>(*path, texts, &errorText);
     if (errorText.isEmpty())
         return source;
     // Asked after the failure, so that a file gone meanwhile is reported as missing too.
@@ -363,14 +365,15 @@ private:
     std::unique_ptr<QTemporaryFile> m_temporary;
 };
 
-TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QString& path, IPrintProgress* progress)
+TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QString& path, IPrintProgress* progress,
+                            const TUiTexts& texts)
 {
     auto failed = [](const QString& text, const QString& about) {
         return TCommandOutcome{TCommandResult::PrintFailed, TemplateCommands::ErrorMessage(text, about)};
     };
     const std::vector<int> sequence = printSequence(printer, source.pageCount());
     if (sequence.empty())
-        return failed(UIConstants::msg_print_nopages, path);
+        return failed(texts.msg_print_nopages, path);
     QString errorText;
     if (!source.readable(sequence, &errorText))
         return failed(errorText, path);
@@ -385,7 +388,7 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
     int done = 0;
     auto advance = [&](int index) { return !progress || progress->step(done, steps, index + 1, pages); };
     if (!advance(0))
-        return {TCommandResult::Cancelled, UIConstants::msg_print_cancelled};
+        return {TCommandResult::Cancelled, texts.msg_print_cancelled};
 
     TFileOutput output(printer);
     if (!output.divert(&errorText))
@@ -396,7 +399,7 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
     applyFormat(printer, source.pageFormat(sequence.front()));
     QPainter painter;
     if (!painter.begin(&printer))
-        return failed(UIConstants::msg_print_printerfailed,
+        return failed(texts.msg_print_printerfailed,
                       output.target().isEmpty() ? printer.printerName() : output.target());
     bool ok = true;
     for (int i = 0; ok && i < pages; ++i) {
@@ -405,7 +408,7 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
             applyFormat(printer, source.pageFormat(page));
             ok = printer.newPage();
             if (!ok)
-                errorText = UIConstants::msg_print_printerfailed;
+                errorText = texts.msg_print_printerfailed;
         }
         if (ok)
             ok = source.draw(painter, page, targets[size_t(i)], &errorText, [&] {
@@ -421,10 +424,10 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
         printer.abort();
     if (!painter.end() && ok) {
         ok = false;
-        errorText = UIConstants::msg_print_printerfailed;
+        errorText = texts.msg_print_printerfailed;
     }
     if (cancelled)
-        return {TCommandResult::Cancelled, UIConstants::msg_print_cancelled};
+        return {TCommandResult::Cancelled, texts.msg_print_cancelled};
     if (ok && !output.commit(&errorText))
         return failed(errorText, output.target());
     if (!ok)
@@ -437,10 +440,10 @@ TCommandOutcome printSource(TPrintSource& source, QPrinter& printer, const QStri
 class TDialogProgress final : public IPrintProgress
 {
 public:
-    explicit TDialogProgress(QWidget* parent) : m_dialog(parent)
+    TDialogProgress(QWidget* parent, const TUiTexts& texts) : m_texts(texts), m_dialog(parent)
     {
         m_dialog.setWindowModality(Qt::WindowModal);
-        m_dialog.setWindowTitle(UIConstants::app_title);
+        m_dialog.setWindowTitle(m_texts.app_title);
         m_dialog.setAutoReset(false);
         m_dialog.setAutoClose(false);
         m_dialog.setMinimumDuration(500);
@@ -449,14 +452,15 @@ public:
     bool step(int done, int steps, int page, int pages) override
     {
         m_dialog.setMaximum(steps);
-        m_dialog.setLabelText(TextFormat::FillPlaceholders(UIConstants::msg_print_progress,
-                                                           {QString::number(page), QString::number(pages)}));
+        m_dialog.setLabelText(
+            TextFormat::FillPlaceholders(m_texts.msg_print_progress, {QString::number(page), QString::number(pages)}));
         // A modal dialog handles the pending events in setValue, the click on Cancel among them.
         m_dialog.setValue(done);
         return !m_dialog.wasCanceled();
     }
 
 private:
+    const TUiTexts& m_texts;
     QProgressDialog m_dialog;
 };
 
@@ -499,21 +503,22 @@ QSize RasterSize(const QSize& target, qint64 maxPixels)
     return QSize(width, height);
 }
 
-TCommandOutcome PrintTemplate(const TTemplateChoice& choice, QPrinter& printer, IPrintProgress* progress)
+TCommandOutcome PrintTemplate(const TTemplateChoice& choice, QPrinter& printer, IPrintProgress* progress,
+                              const TUiTexts& texts)
 {
     QString path;
     TCommandOutcome outcome;
-    const std::unique_ptr<TPrintSource> source = openChoice(choice, &path, &outcome);
+    const std::unique_ptr<TPrintSource> source = openChoice(choice, texts, &path, &outcome);
     if (!source)
         return outcome;
-    return printSource(*source, printer, path, progress);
+    return printSource(*source, printer, path, progress, texts);
 }
 
-TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent)
+TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent, const TUiTexts& texts)
 {
     QString path;
     TCommandOutcome outcome;
-    const std::unique_ptr<TPrintSource> source = openChoice(choice, &path, &outcome);
+    const std::unique_ptr<TPrintSource> source = openChoice(choice, texts, &path, &outcome);
     if (!source)
         return outcome;
     QPrinter printer(QPrinter::HighResolution);
@@ -522,8 +527,8 @@ TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent)
     applyFormat(printer, source->pageFormat(0));
     if (!CurrentPrintDialog().exec(parent, printer, source->pageCount()))
         return {TCommandResult::Cancelled, {}};
-    TDialogProgress progress(parent);
-    return printSource(*source, printer, path, &progress);
+    TDialogProgress progress(parent, texts);
+    return printSource(*source, printer, path, &progress, texts);
 }
 
 } // namespace TemplatePrinting

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "localisation/UIConstants.h"
+
 #include "browser/detail/TemplateCommands.h"
 
 #include <QSize>
@@ -63,13 +65,14 @@ public:
 // The temporary file is removed however the print ends.
 // Results: Printed, NoTemplate, SourceMissing, PrintFailed (message empty for a format PrintSupport refuses),
 // Cancelled (message msg_print_cancelled).
+// texts are the language's, for the messages and the progress.
 TemplateCommands::TCommandOutcome PrintTemplate(const TemplateCommands::TTemplateChoice& choice, QPrinter& printer,
-                                                IPrintProgress* progress = nullptr);
+                                                IPrintProgress* progress = nullptr, const TUiTexts& texts = {});
 
 // Asks for printer, page range and copies in the print dialog, limited to the document's pages, then prints
 // with a progress dialog, window-modal to parent, whose Cancel stops the print. A missing or damaged file is
 // reported before the dialog shows. Cancelled when the person cancels (the print dialog: no message).
 TemplateCommands::TCommandOutcome PrintWithDialog(const TemplateCommands::TTemplateChoice& choice,
-                                                  QWidget* parent = nullptr);
+                                                  QWidget* parent = nullptr, const TUiTexts& texts = {});
 
 } // namespace TemplatePrinting

@@ -431,7 +431,7 @@ void TestTemplatePrinting::hugePageCancelledLeavesNoFile()
     progress.cancelAt = 1; // Cancel pressed once the first band is printed
     const TCommandOutcome outcome = PrintTemplate(choice, printer, &progress);
     QCOMPARE(outcome.result, TCommandResult::Cancelled);
-    QCOMPARE(outcome.message, UIConstants::msg_print_cancelled);
+    QCOMPARE(outcome.message, TUiTexts().msg_print_cancelled);
     QCOMPARE(progress.calls.size(), 2);
     // Bounded: a few dozen bands of 4 million pixels.
     QVERIFY2(progress.calls.first().at(1) <= MaxPagePixels / (4 << 20) + 2,

@@ -1,4 +1,4 @@
-#include "browser/Languages.h"
+#include "localisation/Languages.h"
 
 #include "localisation/LangCode.h"
 #include "localisation/LanguageFile.h"
