@@ -13,7 +13,6 @@
 #include "browser/list/TemplateListModel.h"
 #include "browser/list/TemplateListView.h"
 #include "browser/preview/PreviewWindow.h"
-#include "localisation/LangCode.h"
 #include "support/widgets/Dialogs.h"
 
 #include <QApplication>
@@ -197,8 +196,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The language manager outlives every window, as in the program.
-
     TLoggedMessageBox messages;
     SetMessageBox(&messages);
     benchmark::Initialize(&argc, argv);

@@ -17,7 +17,6 @@
 #include "app/FrmBKView.h"
 #include "browser/list/TemplateListModel.h"
 #include "catalogue/CatalogueLoader.h"
-#include "localisation/LangCode.h"
 #include "support/TextSearch.h"
 #include "support/widgets/Dialogs.h"
 
@@ -163,7 +162,11 @@ void BM_WindowStart(benchmark::State& state)
         perEntry = entries ? double(heapInUse() - before) / double(entries) : 0;
         // The reload of a double click on the version text: the whole load and the filtering after it.
         const double loaded = Seconds([&] {
+            QEventLoop loop;
+            QObject::connect(window.get(), &TfrmBKView::catalogueShown, &loop, &QEventLoop::quit);
             window->mVerDblClick();
+            if (window->isBusy())
+                loop.exec();
             settle();
         });
         floor += Seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
@@ -340,8 +343,6 @@ int main(int argc, char** argv)
         argc -= 2;
     }
     QApplication app(argc, argv);
-    // The language manager outlives every window, as in the program.
-
     TLoggedMessageBox messages;
     SetMessageBox(&messages);
     registerSizes("BM_LoaderAvailability", BM_LoaderAvailability, 3, 1);
