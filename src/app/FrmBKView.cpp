@@ -221,7 +221,15 @@ void TfrmBKView::LoadCatalogue(TBrowseSession::Phase why)
     m_filterPending = false;
     m_model->detach();
     m_progressShown.invalidate();
-    m_session.startLoad(m_iniFileName, why);
+    // The list's search texts and sort order are made on the worker too: at 100,000 entries they cost the
+    // window's thread more than a second.
+    const int sortColumn = m_model->sortColumn();
+    const Qt::SortOrder sortOrder = m_model->sortOrder();
+    m_session.startLoad(m_iniFileName, why,
+                        [code = m_session.languageCode(), idLabel = m_session.texts().str_tmpl_id, sortColumn,
+                         sortOrder](TCatalogue& catalogue) -> std::any {
+                            return TTemplateListModel::Prepare(catalogue, code, idLabel, sortColumn, sortOrder);
+                        });
 }
 
 void TfrmBKView::showLoadProgress(const QString& text, int done, int total)
@@ -245,7 +253,10 @@ void TfrmBKView::catalogueLoaded(const TLoadResult& result, TBrowseSession::Phas
     if (tvCats->topLevelItemCount() > 0)
         tvCats->selectNode(tvCats->topLevelItem(0));
     fillFilterBoxes();
-    m_model->attach(m_session.languageCode(), m_session.texts().str_tmpl_id);
+    std::shared_ptr<TTemplateListModel::TPrepared> prepared;
+    if (const std::any made = m_session.takePrepared(); made.has_value())
+        prepared = std::any_cast<std::shared_ptr<TTemplateListModel::TPrepared>>(made);
+    m_model->attach(m_session.languageCode(), m_session.texts().str_tmpl_id, std::move(prepared));
     for (QWidget* widget : suspended)
         widget->setUpdatesEnabled(true);
 

@@ -30,6 +30,7 @@ public:
     std::unique_ptr<TCatalogue> retired; // the catalogue shown before, freed on the worker
     std::unique_ptr<TCatalogue> catalogue = std::make_unique<TCatalogue>();
     TLoadResult result;
+    std::any prepared;
     bool favouritesRead = false;
     Phase ranIn = Phase::Starting;
     std::thread thread;
@@ -111,7 +112,7 @@ void TBrowseSession::adoptLanguage(const QString& folder)
     emit languageChanged(folder);
 }
 
-void TBrowseSession::startLoad(const QString& iniFile, Phase phase)
+void TBrowseSession::startLoad(const QString& iniFile, Phase phase, TPreparation prepare)
 {
     if (m_phase == Phase::Closing)
         return;
@@ -128,7 +129,7 @@ void TBrowseSession::startLoad(const QString& iniFile, Phase phase)
 
     const QString dataDir = this->dataDir();
     const QString code = m_languageCode;
-    job->thread = std::thread([this, job, dataDir, code, iniFile] {
+    job->thread = std::thread([this, job, dataDir, code, iniFile, prepare = std::move(prepare)] {
         job->retired.reset();
         TLoadHooks hooks;
         hooks.progress = [this, &job](const QString& text, int done, int total) {
@@ -148,6 +149,8 @@ void TBrowseSession::startLoad(const QString& iniFile, Phase phase)
             job->favouritesRead = true;
         };
         job->result = LoadCatalogueData(*job->catalogue, dataDir, code, hooks);
+        if (prepare && !job->cancelled)
+            job->prepared = prepare(*job->catalogue);
         if (job->cancelled)
             job->catalogue.reset(); // nobody takes it: it is freed here, not on the window's thread
         QMetaObject::invokeMethod(
@@ -181,6 +184,7 @@ void TBrowseSession::finishLoad(const std::shared_ptr<TLoadJob>& job)
         return;
     m_load.reset();
     m_catalogue = std::move(*job->catalogue);
+    m_prepared = std::move(job->prepared);
     m_loadComplete = job->favouritesRead;
     m_started = true;
     setPhase(Phase::Ready);

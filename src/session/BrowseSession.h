@@ -9,7 +9,10 @@
 #include <QObject>
 #include <QString>
 
+#include <any>
+#include <functional>
 #include <memory>
+#include <utility>
 
 // What one person browses: the catalogue of one language, that language's code, files and texts, the filter
 // conditions, the focused template and the chosen variant. It knows no window: the window, the detail panel,
@@ -74,10 +77,15 @@ public:
     // The last load ended without error: what it did not find is truly absent. Until then the save keeps the
     // stored favourites it cannot check.
     bool loadComplete() const { return m_loadComplete; }
+    // What the shower of a catalogue makes of it before it is shown (search texts, sort order), run on the
+    // load's worker with the fresh catalogue; its result waits in takePrepared() for the hand-over.
+    using TPreparation = std::function<std::any(TCatalogue& catalogue)>;
     // Starts loading the data folder of the language shown, cancelling a load that runs; the favourites are
-    // read from iniFile at its end. phase says why (Loading or Switching); during the first start the phase
-    // stays Starting. Call only while nothing shows the catalogue.
-    void startLoad(const QString& iniFile, Phase phase);
+    // read from iniFile at its end, then prepare runs. phase says why (Loading or Switching); during the first
+    // start the phase stays Starting. Call only while nothing shows the catalogue.
+    void startLoad(const QString& iniFile, Phase phase, TPreparation prepare = {});
+    // What the preparation of the load last handed over made; empty after the first call.
+    std::any takePrepared() { return std::exchange(m_prepared, {}); }
     // Ends the session's work: the phase becomes Closing and a running load is cancelled and waited for.
     void close();
 
@@ -113,6 +121,7 @@ private:
     std::shared_ptr<const TUiTexts> m_texts;
     TCatalogue m_catalogue;
     bool m_loadComplete = false;
+    std::any m_prepared;
     Phase m_phase = Phase::Starting;
     bool m_started = false;
     std::shared_ptr<TLoadJob> m_load;

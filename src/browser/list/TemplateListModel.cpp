@@ -56,6 +56,112 @@ void rankByCollation(const QCollator& collator, const std::vector<std::unique_pt
         ranks[i].*field = rankOfSlot[slotOfItem[i]];
 }
 
+// The catalogue's items as the search sees them, in Items order, without a model: the texts of the search are
+// made from these, on whatever thread prepares the catalogue.
+class TCatalogueRows final : public ISearchableList
+{
+public:
+    TCatalogueRows(const TCatalogue& catalogue, const QString& langCode, const QString& idLabel)
+        : m_catalogue(catalogue), m_langCode(langCode), m_idLabel(idLabel)
+    {}
+    int rowCount() const override { return int(m_catalogue.Items.size()); }
+    int columnCount() const override { return TTemplateListModel::ColumnCount; }
+    bool isColumnVisible(int) const override { return true; }
+    // The list paints its texts itself; the cells it reports are empty, so the hint is what gets searched.
+    QString cellText(int, int) const override { return {}; }
+    QString hintText(int row) const override
+    {
+        return TemplateTexts::Hint(*m_catalogue.Items[size_t(row)], m_catalogue, m_langCode, m_idLabel);
+    }
+    void setRowVisible(int, bool) override {}
+
+private:
+    const TCatalogue& m_catalogue;
+    const QString& m_langCode;
+    const QString& m_idLabel;
+};
+
+std::vector<QString> rowTextsOf(const TCatalogue& catalogue, const QString& langCode, const QString& idLabel)
+{
+    const TCatalogueRows rows(catalogue, langCode, idLabel);
+    std::vector<QString> texts;
+    texts.reserve(catalogue.Items.size());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        texts.push_back(rows.loweredRowText(row));
+    return texts;
+}
+
+using TSortRanks = TTemplateListModel::TSortRanks;
+
+std::vector<TSortRanks> ranksOf(const std::vector<std::unique_ptr<TTemplateItem>>& items)
+{
+    const size_t count = items.size();
+    std::vector<TSortRanks> ranks(count);
+    if (count < 2)
+        return ranks;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // The tie-break text names an item's style and theme too, so it hardly ever repeats.
+    const auto tieText = [](const TTemplateItem& it) { return TemplateTexts::TieBreakKey(it); };
+    rankByCollation(collator, items, false, tieText, ranks, &TSortRanks::tie);
+    rankByCollation(
+        collator, items, true, [](const TTemplateItem& it) { return it.Style; }, ranks, &TSortRanks::style);
+    rankByCollation(
+        collator, items, true, [](const TTemplateItem& it) { return it.Theme; }, ranks, &TSortRanks::theme);
+    const auto tagsText = [](const TTemplateItem& it) { return TemplateTexts::TagsKey(it); };
+    rankByCollation(collator, items, true, tagsText, ranks, &TSortRanks::tags);
+    return ranks;
+}
+
+// Orders items, and the ranks and texts parallel to them, by the column's rank (or the star) above the
+// tie-break rank. texts may be empty (not made yet).
+void sortRows(std::vector<std::unique_ptr<TTemplateItem>>& items, std::vector<TSortRanks>& ranks,
+              std::vector<QString>& texts, int column, Qt::SortOrder sortOrder)
+{
+    const size_t count = items.size();
+    if (count < 2)
+        return;
+    // One integer per item orders it: the clicked column's rank (or the star) above the tie-break rank. With
+    // the position as the last key, an unstable sort keeps equal items in their order, as a stable one would;
+    // descending flips the key, not the position, so equal items keep their order there too.
+    const bool descending = sortOrder == Qt::DescendingOrder;
+    std::vector<std::pair<quint64, quint32>> order(count);
+    for (size_t i = 0; i < count; ++i) {
+        const TSortRanks& rank = ranks[i];
+        quint64 primary = 0;
+        if (column == TTemplateListModel::ColStar)
+            primary = items[i]->Favourite ? 0 : 1;
+        else if (column == TTemplateListModel::ColStyle)
+            primary = rank.style;
+        else if (column == TTemplateListModel::ColTheme)
+            primary = rank.theme;
+        else if (column == TTemplateListModel::ColTags)
+            primary = rank.tags;
+        const quint64 key = primary << 32 | rank.tie;
+        order[i] = {descending ? ~key : key, quint32(i)};
+    }
+    std::sort(order.begin(), order.end());
+
+    std::vector<std::unique_ptr<TTemplateItem>> sortedItems;
+    sortedItems.reserve(count);
+    std::vector<TSortRanks> sortedRanks;
+    sortedRanks.reserve(count);
+    std::vector<QString> sortedTexts;
+    const bool haveTexts = texts.size() == count;
+    if (haveTexts)
+        sortedTexts.reserve(count);
+    for (const auto& [key, i] : order) {
+        sortedItems.push_back(std::move(items[i]));
+        sortedRanks.push_back(ranks[i]);
+        if (haveTexts)
+            sortedTexts.push_back(std::move(texts[i]));
+    }
+    items = std::move(sortedItems);
+    ranks = std::move(sortedRanks);
+    if (haveTexts)
+        texts = std::move(sortedTexts);
+}
+
 } // namespace
 
 class TTemplateListModel::TItemRows final : public ISearchableList
@@ -80,7 +186,6 @@ public:
             return m_model.m_rowTexts[size_t(row)];
         return ISearchableList::loweredRowText(row);
     }
-    QString uncachedRowText(int row) const { return ISearchableList::loweredRowText(row); }
 
 private:
     TTemplateListModel& m_model;
@@ -151,7 +256,25 @@ void TTemplateListModel::detach()
     endResetModel();
 }
 
-void TTemplateListModel::attach(const QString& langCode, const QString& templateIdLabel)
+std::shared_ptr<TTemplateListModel::TPrepared> TTemplateListModel::Prepare(TCatalogue& catalogue,
+                                                                          const QString& langCode,
+                                                                          const QString& templateIdLabel,
+                                                                          int sortColumn, Qt::SortOrder order)
+{
+    auto prepared = std::make_shared<TPrepared>();
+    prepared->langCode = langCode;
+    prepared->templateIdLabel = templateIdLabel;
+    prepared->sortColumn = sortColumn;
+    prepared->sortOrder = order;
+    prepared->rowTexts = rowTextsOf(catalogue, langCode, templateIdLabel);
+    prepared->ranks = ranksOf(catalogue.Items);
+    sortRows(catalogue.Items, prepared->ranks, prepared->rowTexts, sortColumn, order);
+    prepared->itemCount = catalogue.Items.size();
+    return prepared;
+}
+
+void TTemplateListModel::attach(const QString& langCode, const QString& templateIdLabel,
+                                std::shared_ptr<TPrepared> prepared)
 {
     beginResetModel();
     m_attached = true;
@@ -159,9 +282,19 @@ void TTemplateListModel::attach(const QString& langCode, const QString& template
     m_idLabel = templateIdLabel;
     for (auto& item : m_catalogue.Items)
         item->Visible = true;
-    rebuildTexts();
-    rebuildRanks();
-    sortItems();
+    if (prepared && prepared->itemCount == m_catalogue.Items.size() && prepared->langCode == langCode &&
+        prepared->templateIdLabel == templateIdLabel) {
+        m_rowTexts = std::move(prepared->rowTexts);
+        m_ranks = std::move(prepared->ranks);
+        if (prepared->sortColumn == m_sortColumn && prepared->sortOrder == m_sortOrder)
+            m_sortDirty = false;
+        else
+            sortItems(); // the header was clicked while the catalogue loaded
+    } else {
+        rebuildTexts();
+        rebuildRanks();
+        sortItems();
+    }
     rebuildVisible();
     endResetModel();
 }
@@ -178,10 +311,7 @@ void TTemplateListModel::refreshTexts(const QString& langCode, const QString& te
 
 void TTemplateListModel::rebuildTexts()
 {
-    m_rowTexts.clear();
-    m_rowTexts.reserve(m_catalogue.Items.size());
-    for (int row = 0; row < int(m_catalogue.Items.size()); ++row)
-        m_rowTexts.push_back(m_allRows->uncachedRowText(row));
+    m_rowTexts = rowTextsOf(m_catalogue, m_langCode, m_idLabel);
 }
 
 void TTemplateListModel::rebuildVisible()
@@ -296,73 +426,15 @@ void TTemplateListModel::updatePersistent(const QModelIndexList& before, const s
 
 void TTemplateListModel::rebuildRanks()
 {
-    const auto& items = m_catalogue.Items;
-    const size_t count = items.size();
-    m_ranks.assign(count, TSortRanks{});
-    if (count < 2)
-        return;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // The tie-break text names an item's style and theme too, so it hardly ever repeats.
-    const auto tieText = [](const TTemplateItem& it) { return TemplateTexts::TieBreakKey(it); };
-    rankByCollation(collator, items, false, tieText, m_ranks, &TSortRanks::tie);
-    rankByCollation(
-        collator, items, true, [](const TTemplateItem& it) { return it.Style; }, m_ranks, &TSortRanks::style);
-    rankByCollation(
-        collator, items, true, [](const TTemplateItem& it) { return it.Theme; }, m_ranks, &TSortRanks::theme);
-    const auto tagsText = [](const TTemplateItem& it) { return TemplateTexts::TagsKey(it); };
-    rankByCollation(collator, items, true, tagsText, m_ranks, &TSortRanks::tags);
+    m_ranks = ranksOf(m_catalogue.Items);
 }
 
 void TTemplateListModel::sortItems()
 {
     m_sortDirty = false;
-    auto& items = m_catalogue.Items;
-    const size_t count = items.size();
-    if (count < 2)
-        return;
-    if (m_ranks.size() != count)
+    if (m_ranks.size() != m_catalogue.Items.size())
         rebuildRanks();
-    // One integer per item orders it: the clicked column's rank (or the star) above the tie-break rank. With
-    // the position as the last key, an unstable sort keeps equal items in their order, as a stable one would;
-    // descending flips the key, not the position, so equal items keep their order there too.
-    const int column = m_sortColumn;
-    const bool descending = m_sortOrder == Qt::DescendingOrder;
-    std::vector<std::pair<quint64, quint32>> order(count);
-    for (size_t i = 0; i < count; ++i) {
-        const TSortRanks& ranks = m_ranks[i];
-        quint64 primary = 0;
-        if (column == ColStar)
-            primary = items[i]->Favourite ? 0 : 1;
-        else if (column == ColStyle)
-            primary = ranks.style;
-        else if (column == ColTheme)
-            primary = ranks.theme;
-        else if (column == ColTags)
-            primary = ranks.tags;
-        const quint64 key = primary << 32 | ranks.tie;
-        order[i] = {descending ? ~key : key, quint32(i)};
-    }
-    std::sort(order.begin(), order.end());
-
-    std::vector<std::unique_ptr<TTemplateItem>> sortedItems;
-    sortedItems.reserve(count);
-    std::vector<TSortRanks> sortedRanks;
-    sortedRanks.reserve(count);
-    std::vector<QString> sortedTexts;
-    const bool haveTexts = m_rowTexts.size() == count;
-    if (haveTexts)
-        sortedTexts.reserve(count);
-    for (const auto& [key, i] : order) {
-        sortedItems.push_back(std::move(items[i]));
-        sortedRanks.push_back(m_ranks[i]);
-        if (haveTexts)
-            sortedTexts.push_back(std::move(m_rowTexts[i]));
-    }
-    items = std::move(sortedItems);
-    m_ranks = std::move(sortedRanks);
-    if (haveTexts)
-        m_rowTexts = std::move(sortedTexts);
+    sortRows(m_catalogue.Items, m_ranks, m_rowTexts, m_sortColumn, m_sortOrder);
 }
 
 void TTemplateListModel::toggleFavourite(int row)

@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // The template list's model: a flat table over TCatalogue::Items in list-row order. Filtering sets each
@@ -33,10 +34,26 @@ public:
 
     TCatalogue& catalogue() const { return m_catalogue; }
 
-    // A load rebuilds the catalogue while events run: detach() makes the list empty first, attach()
-    // shows the rebuilt catalogue (sorted, every item visible) with one reset and ranks the items' sort texts.
+    // What a list needs of a catalogue before it shows it: the searched text and the sort ranks of every
+    // item, the items sorted. Made by Prepare on any thread from a catalogue nothing shows yet.
+    struct TPrepared;
+    // An item's place in the collation order of each sort text: equal texts (case-blind) share a rank.
+    struct TSortRanks
+    {
+        quint32 tie = 0;
+        quint32 style = 0;
+        quint32 theme = 0;
+        quint32 tags = 0;
+    };
+    static std::shared_ptr<TPrepared> Prepare(TCatalogue& catalogue, const QString& langCode,
+                                              const QString& templateIdLabel, int sortColumn, Qt::SortOrder order);
+
+    // A load rebuilds the catalogue: detach() makes the list empty first, attach() shows the rebuilt catalogue
+    // (sorted, every item visible) with one reset. prepared, when it was made from this catalogue with the same
+    // texts and sort, saves attach() the ranking and sorting; without it attach() does that work itself.
     void detach();
-    void attach(const QString& langCode, const QString& templateIdLabel);
+    void attach(const QString& langCode, const QString& templateIdLabel,
+                std::shared_ptr<TPrepared> prepared = nullptr);
     // Rebuilds the cached search texts after the texts they are made of changed (language, id label).
     void refreshTexts(const QString& langCode, const QString& templateIdLabel);
 
@@ -69,15 +86,6 @@ private:
     class TItemRows;
     friend class TItemRows;
 
-    // An item's place in the collation order of each sort text: equal texts (case-blind) share a rank.
-    struct TSortRanks
-    {
-        quint32 tie = 0;
-        quint32 style = 0;
-        quint32 theme = 0;
-        quint32 tags = 0;
-    };
-
     // Re-sorts (when asked) and rebuilds the visible rows inside one layout change, keeping the view's
     // persistent indices (focus, selection) on their items.
     void relayout(QAbstractItemModel::LayoutChangeHint hint, bool sort);
@@ -99,4 +107,15 @@ private:
     bool m_attached = false;
     bool m_sortDirty = false;
     std::unique_ptr<TItemRows> m_allRows;
+};
+
+struct TTemplateListModel::TPrepared
+{
+    QString langCode;
+    QString templateIdLabel;
+    int sortColumn = ColTemplate;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    size_t itemCount = 0;
+    std::vector<QString> rowTexts; // parallel to the sorted Items
+    std::vector<TSortRanks> ranks; // parallel to the sorted Items
 };
