@@ -30,6 +30,7 @@ class TDetailPanel;
 class TPreviewWindow;
 class TTemplateListModel;
 class TTemplateListView;
+class TWindowHeader;
 struct TDragFile;
 struct TFilterConditions;
 namespace TemplateCommands {
@@ -102,15 +103,8 @@ private:
     void loadQtTranslations();
     QString releasedText() const;
 
+    // Composes the areas (header, sidebar, pages, footer) and takes their components' pointers.
     void createLayout();
-    QWidget* createHeader();
-    QWidget* createFooter();
-    QWidget* createSidebar();
-    QWidget* createMain();
-    QWidget* createProgressPage();
-    QWidget* createWelcomePage();
-    QWidget* createAboutPage();
-    QWidget* createDataPage();
     void createListMenu();
     void layoutHeader();
     void chainTabOrder();
@@ -236,4 +230,6 @@ private:
     QTimer* TimerFilter = nullptr;
     // The language pictures decoded during the start's pause, by path.
     QFuture<QHash<QString, QImage>> m_picturePrefetch;
+
+    TWindowHeader* m_header = nullptr;
 };
