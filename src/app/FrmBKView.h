@@ -32,6 +32,7 @@ class TDetailPanel;
 class TPreviewWindow;
 class TTemplateListModel;
 class TTemplateListView;
+class TWindowHeader;
 struct TDragFile;
 namespace TemplateCommands {
 struct TCommandOutcome;
@@ -111,15 +112,8 @@ private:
     void catalogueLoaded(const TLoadResult& result, TBrowseSession::Phase ranIn);
     QString releasedText() const;
 
+    // Composes the areas (header, sidebar, pages, footer) and takes their components' pointers.
     void createLayout();
-    QWidget* createHeader();
-    QWidget* createFooter();
-    QWidget* createSidebar();
-    QWidget* createMain();
-    QWidget* createProgressPage();
-    QWidget* createWelcomePage();
-    QWidget* createAboutPage();
-    QWidget* createDataPage();
     void createListMenu();
     void layoutHeader();
     void chainTabOrder();
@@ -244,4 +238,6 @@ private:
     QTimer* TimerFilter = nullptr;
     // The language pictures decoded during the start's pause, by path.
     QFuture<QHash<QString, QImage>> m_picturePrefetch;
+
+    TWindowHeader* m_header = nullptr;
 };
