@@ -21,7 +21,7 @@
 #include "support/widgets/Dialogs.h"
 
 #include "BenchSupport.h"
-#include "SynthCatalogue.h"
+#include "WindowTree.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,60 +61,14 @@ QString& treeRoot()
     return root;
 }
 
-// A program folder with a synthetic data folder EN/ and the shipped English language files.
-struct TTree
-{
-    std::unique_ptr<QTemporaryDir> temporary;
-    QString programDir; // ends with '/'
-    QString dataDir;
-};
-
-bool installLanguageFiles(const QString& dataDir)
-{
-    const QDir shipped(QStringLiteral(BRACKORA_LANGS_DIR));
-    const QString target = dataDir + QStringLiteral("res/Langs/");
-    if (!QDir().mkpath(target))
-        return false;
-    const QStringList files = shipped.entryList({QStringLiteral("*.EN.lng*")}, QDir::Files);
-    for (const QString& file : files) {
-        QFile::remove(target + file);
-        if (!QFile::copy(shipped.filePath(file), target + file))
-            return false;
-    }
-    return !files.isEmpty();
-}
+using TTree = TWindowTree;
 
 const TTree* tree(int entries)
 {
     static std::map<int, std::unique_ptr<TTree>> trees;
     auto& slot = trees[entries];
-    if (slot)
-        return slot.get();
-    auto made = std::make_unique<TTree>();
-    if (treeRoot().isEmpty()) {
-        made->temporary = std::make_unique<QTemporaryDir>();
-        made->programDir = made->temporary->path() + QLatin1Char('/');
-    } else {
-        made->programDir = treeRoot() + QStringLiteral("/e%1/").arg(entries);
-    }
-    made->dataDir = made->programDir + QStringLiteral("EN/");
-    if (!QFile::exists(made->dataDir + QStringLiteral("templates.xml"))) {
-        QDir().mkpath(made->programDir);
-        SynthCatalogue::TSynthOptions options;
-        options.templates = entries / (Styles * Themes);
-        options.styles = Styles;
-        options.themes = Themes;
-        const SynthCatalogue::TSynthResult result = SynthCatalogue::WriteSynthCatalogue(made->programDir, options);
-        if (!result.ok) {
-            std::fprintf(stderr, "synthetic catalogue: %s\n", qPrintable(result.error));
-            return nullptr;
-        }
-    }
-    // A settings file of an earlier run would bring back its filters and sort.
-    QFile::remove(made->programDir + QStringLiteral("brackora.ini"));
-    if (!installLanguageFiles(made->dataDir))
-        return nullptr;
-    slot = std::move(made);
+    if (!slot)
+        slot = MakeWindowTree(entries, Styles, Themes, treeRoot());
     return slot.get();
 }
 

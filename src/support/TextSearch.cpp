@@ -3,6 +3,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,29 @@ void SortCaseBlind(QStringList& texts)
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
 }
 
+QString Lowered(QString text)
+{
+    const qsizetype size = text.size();
+    const QChar* chars = text.constData();
+    qsizetype firstUpper = -1;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = chars[i].unicode();
+        if (unit >= 0x80)
+            return std::move(text).toLower();
+        if (firstUpper < 0 && unit >= u'A' && unit <= u'Z')
+            firstUpper = i;
+    }
+    if (firstUpper < 0)
+        return text;
+    QChar* data = text.data();
+    for (qsizetype i = firstUpper; i < size; ++i) {
+        const char16_t unit = data[i].unicode();
+        if (unit >= u'A' && unit <= u'Z')
+            data[i] = QChar(char16_t(unit + (u'a' - u'A')));
+    }
+    return text;
+}
+
 } // namespace TextSearch
 
 QString ISearchableList::loweredRowText(int row) const
@@ -139,7 +163,7 @@ QString ISearchableList::loweredRowText(int row) const
             hintAdded = true;
         }
     }
-    return text.toLower();
+    return TextSearch::Lowered(std::move(text));
 }
 
 TSearchResult SearchRows(ISearchableList& list, const QString& searchText)

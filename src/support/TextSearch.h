@@ -18,6 +18,10 @@ bool ContainsAllWords(QStringView text, const QStringList& tokens);
 // The same test on a text that is already lower-cased (the cached form lists keep).
 bool ContainsAllWordsLowered(QStringView loweredText, const QStringList& tokens);
 
+// text.toLower(), without Unicode's tables when every character is ASCII, as nearly every catalogue text is:
+// the list lower-cases each row's texts at every load, and Qt's general case mapping was most of that work.
+QString Lowered(QString text);
+
 // Stable sort ignoring letter case with the user's collation (digits compare as characters).
 void SortCaseBlind(QStringList& texts);
 

@@ -1,10 +1,13 @@
 #include "support/VersionInfo.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
+#include <mutex>
 #include <optional>
 
 #define BRACKORA_STR_(x) #x
@@ -57,6 +60,39 @@ std::optional<QByteArray> extractBlock(QByteArrayView data)
     return std::nullopt;
 }
 
+// The window asks for the version data of its own program several times as it starts and reloads, and each
+// look scans the whole file. What the scan found in the running program's file is kept for as long as the
+// file keeps its size and modification time.
+struct TOwnFileBlock
+{
+    std::mutex lock;
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    std::optional<QByteArray> block;
+};
+
+TOwnFileBlock& ownFileBlock()
+{
+    static TOwnFileBlock kept;
+    return kept;
+}
+
+std::optional<QByteArray> scanFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return std::nullopt;
+    std::optional<QByteArray> block;
+    if (uchar* mapped = file.map(0, file.size())) {
+        block = extractBlock(QByteArrayView(mapped, file.size()));
+        file.unmap(mapped);
+    } else {
+        block = extractBlock(file.readAll());
+    }
+    return block;
+}
+
 } // namespace
 
 QByteArray VersionBlockMarker()
@@ -71,15 +107,23 @@ QByteArray VersionBlockMarker()
 
 TVersionInfo::TVersionInfo(const QString& fileName) : m_fileName(fileName)
 {
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly) || file.size() == 0)
+    const QFileInfo info(fileName);
+    if (!info.isFile())
         return;
     std::optional<QByteArray> block;
-    if (uchar* mapped = file.map(0, file.size())) {
-        block = extractBlock(QByteArrayView(mapped, file.size()));
-        file.unmap(mapped);
+    if (QCoreApplication::instance() && fileName == QCoreApplication::applicationFilePath()) {
+        TOwnFileBlock& kept = ownFileBlock();
+        const std::lock_guard guard(kept.lock);
+        const QDateTime modified = info.lastModified();
+        if (kept.path != fileName || kept.size != info.size() || kept.modified != modified) {
+            kept.block = scanFile(fileName);
+            kept.path = fileName;
+            kept.size = info.size();
+            kept.modified = modified;
+        }
+        block = kept.block;
     } else {
-        block = extractBlock(file.readAll());
+        block = scanFile(fileName);
     }
     if (block) {
         m_block = *block;

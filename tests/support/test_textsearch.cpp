@@ -89,7 +89,31 @@ private slots:
     void searchRowsBracketsOnceAndResetsEarlierState();
     void sortCaseBlind_data();
     void sortCaseBlind();
+    void loweredAsQt_data();
+    void loweredAsQt();
 };
+
+void TestTextSearch::loweredAsQt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("already lower") << u"draw 16 players"_s;
+    QTest::newRow("ASCII letters at the alphabet's ends") << u"AZ az Draw-16"_s;
+    QTest::newRow("ASCII next to the letters") << u"@[`{ ^_ 09"_s;
+    QTest::newRow("accented capitals") << u"ŽLUŤOUČKÝ KŮŇ"_s;
+    QTest::newRow("ASCII, then one accented capital at the end") << u"Round Robin Č"_s;
+    QTest::newRow("Greek and a capital sharp s") << u"ΣΟΦΊΑ ẞ"_s;
+    QTest::newRow("capital I with a dot") << u"İSTANBUL"_s;
+}
+
+void TestTextSearch::loweredAsQt()
+{
+    QFETCH(QString, text);
+    const QString kept = text;
+    QCOMPARE(TextSearch::Lowered(text), text.toLower());
+    // The caller's copy is left as it was.
+    QCOMPARE(text, kept);
+}
 
 void TestTextSearch::sortCaseBlind_data()
 {

@@ -122,6 +122,10 @@ void TestVersionInfo::ownExecutable()
     QCOMPARE(FormatVersion(most, least), info.FileVersion());
     // The header's release is the package's version, whatever day the program was built.
     QCOMPARE(info.ReleaseText(), u"%1.%2"_s.arg(BRACKORA_VERSION_MAJOR).arg(BRACKORA_VERSION_MINOR));
+    // Asked again, as the window does, the program's own file gives the same data.
+    const TVersionInfo again(self);
+    QVERIFY(again.Valid());
+    QCOMPARE(again.FileVersion(), info.FileVersion());
 
     // Only the block itself may hold the marker, or the scan could stop at the code that looks for it.
     QFile file(self);

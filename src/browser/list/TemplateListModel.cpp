@@ -2,6 +2,7 @@
 
 #include "browser/list/TemplateTexts.h"
 #include "settings/Favourites.h"
+#include "support/TextSearch.h"
 
 #include <QCollator>
 
@@ -30,14 +31,14 @@ void rankByCollation(const QCollator& collator, const std::vector<std::unique_pt
             auto found = slotOf.find(text);
             if (found == slotOf.end()) {
                 found = slotOf.emplace(text, quint32(keys.size())).first;
-                keys.push_back(collator.sortKey(text.toLower()));
+                keys.push_back(collator.sortKey(TextSearch::Lowered(text)));
             }
             slotOfItem[i] = found->second;
         }
     } else {
         keys.reserve(count);
         for (size_t i = 0; i < count; ++i) {
-            keys.push_back(collator.sortKey(textOf(*items[i]).toLower()));
+            keys.push_back(collator.sortKey(TextSearch::Lowered(textOf(*items[i]))));
             slotOfItem[i] = quint32(i);
         }
     }

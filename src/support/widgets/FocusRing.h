@@ -24,7 +24,8 @@ void Draw(QPainter& painter, const QRectF& rect, const QColor& background, int w
 // FocusRing, and one inside a focused push button: Fusion shows both faint and half transparent in the
 // highlight colour, which is lost on the window's blue-grey and navy. Like Fusion's, these rings show only
 // for a focus that came from the keyboard. A focused read-only line edit, which shows no caret, gets a ring
-// too.
+// too. It also leaves the picture of a tool bar's overflow button to when that button is first drawn (see
+// standardIcon).
 class TFocusRingStyle final : public QProxyStyle
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
 private:
     explicit TFocusRingStyle(QStyle* base);

@@ -1,0 +1,300 @@
+// How long the window's thread stays deaf while the real window (offscreen) loads a synthetic catalogue of
+// 10,000 or 100,000 entries (templates x 5 styles x 4 themes). A 10 ms timer ticks on the window's thread
+// from the start of the load until the window is ready again; the longest gap between two ticks (the first
+// and last stretch included, from the start to the first tick and from the last tick to the end) is the
+// longest time a click or a key would have waited.
+//   BM_StartResponsiveness   window shown to its start signal (startupFinished): the start pause, the
+//                            language applied, the first load, the welcome page
+//   BM_ReloadResponsiveness  the reload of a double click on the version text (mVerDblClick), from the click
+//                            until the window no longer reports itself busy
+// Both wait in an event loop of their own and never call the load themselves, so they measure the same
+// whether the load runs on the window's thread between passes of the events or on a worker that hands the
+// finished catalogue over by a queued signal.
+//
+//   brackora_bench_window_responsiveness [--trees DIR] [benchmark options]
+//     --trees DIR keeps the generated trees in DIR/e<entries>/ and uses them again in later runs.
+
+#include "LoggedMessageBox.h"
+#include "app/FrmBKView.h"
+#include "localisation/LangCode.h"
+#include "support/widgets/Dialogs.h"
+
+#include "WindowTree.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int Styles = 5;
+constexpr int Themes = 4;
+constexpr int TickMs = 10;
+// A load that never ends fails the benchmark instead of hanging it.
+constexpr int GiveUpMs = 10 * 60 * 1000;
+
+QString& treeRoot()
+{
+    static QString root;
+    return root;
+}
+
+const TWindowTree* tree(int entries)
+{
+    static std::map<int, std::unique_ptr<TWindowTree>> trees;
+    auto& slot = trees[entries];
+    if (!slot)
+        slot = MakeWindowTree(entries, Styles, Themes, treeRoot());
+    return slot.get();
+}
+
+// The ticks of a 10 ms timer on the calling thread and the longest stretch between two of them.
+class TTickGaps final
+{
+public:
+    explicit TTickGaps(std::function<void()> onTick = {}) : m_onTick(std::move(onTick))
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(TickMs);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            note();
+            if (m_onTick)
+                m_onTick();
+        });
+    }
+
+    void start()
+    {
+        m_clock.start();
+        m_last = 0;
+        m_longest = 0;
+        m_longestEnd = 0;
+        m_ticks = 0;
+        m_over50 = 0;
+        m_timer.start();
+    }
+
+    // Ends the measure: the stretch from the last tick to now counts as a gap too.
+    void finish()
+    {
+        m_timer.stop();
+        note();
+        --m_ticks;
+    }
+
+    double longestMs() const { return double(m_longest) / 1e6; }
+    // When the longest gap ended, from the start.
+    double longestEndMs() const { return double(m_longestEnd) / 1e6; }
+    double totalSeconds() const { return double(m_last) / 1e9; }
+    int ticks() const { return m_ticks; }
+    int gapsOver50Ms() const { return m_over50; }
+
+private:
+    void note()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 gap = now - m_last;
+        if (gap > m_longest) {
+            m_longest = gap;
+            m_longestEnd = now;
+        }
+        if (gap > 50'000'000)
+            ++m_over50;
+        m_last = now;
+        ++m_ticks;
+    }
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    std::function<void()> m_onTick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    qint64 m_longestEnd = 0;
+    int m_ticks = 0;
+    int m_over50 = 0;
+};
+
+// The figures of all iterations: the longest gap of any, the rest averaged.
+struct TGapTotals
+{
+    double longestMs = 0;
+    double longestEndMs = 0;
+    double totalSeconds = 0;
+    double ticks = 0;
+    double over50 = 0;
+
+    void add(const TTickGaps& gaps)
+    {
+        if (gaps.longestMs() > longestMs) {
+            longestMs = gaps.longestMs();
+            longestEndMs = gaps.longestEndMs();
+        }
+        totalSeconds += gaps.totalSeconds();
+        ticks += gaps.ticks();
+        over50 += gaps.gapsOver50Ms();
+    }
+
+    void report(benchmark::State& state) const
+    {
+        const double n = double(state.iterations());
+        state.counters["longest_gap_ms"] = longestMs;
+        state.counters["longest_gap_end_ms"] = longestEndMs;
+        state.counters["load_s"] = totalSeconds / n;
+        state.counters["ticks"] = ticks / n;
+        state.counters["gaps_over_50ms"] = over50 / n;
+    }
+};
+
+// Runs the event loop until done is called or the benchmark gives up; false when it gave up.
+bool runUntil(QEventLoop& loop)
+{
+    bool gaveUp = false;
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, &loop, [&] {
+        gaveUp = true;
+        loop.quit();
+    });
+    giveUp.start(GiveUpMs);
+    loop.exec();
+    return !gaveUp;
+}
+
+// Lets the window handle what is queued, paints included.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_StartResponsiveness(benchmark::State& state)
+{
+    const TWindowTree* synth = tree(int(state.range(0)));
+    if (!synth) {
+        state.SkipWithError("cannot generate the synthetic catalogue");
+        return;
+    }
+    TGapTotals totals;
+    size_t entries = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<TfrmBKView>(synth->programDir);
+        QEventLoop loop;
+        QObject::connect(window.get(), &TfrmBKView::startupFinished, &loop, &QEventLoop::quit);
+        TTickGaps gaps;
+        gaps.start();
+        window->show();
+        const bool ended = window->isStarted() || runUntil(loop);
+        gaps.finish();
+        if (!ended) {
+            state.SkipWithError("the window did not reach its welcome page");
+            return;
+        }
+        state.SetIterationTime(gaps.totalSeconds());
+        totals.add(gaps);
+        settle();
+        entries = window->catalogue().Items.size();
+        window.reset();
+        QFile::remove(synth->programDir + QStringLiteral("brackora.ini"));
+    }
+    totals.report(state);
+    state.counters["entries"] = double(entries);
+}
+
+void BM_ReloadResponsiveness(benchmark::State& state)
+{
+    const TWindowTree* synth = tree(int(state.range(0)));
+    if (!synth) {
+        state.SkipWithError("cannot generate the synthetic catalogue");
+        return;
+    }
+    auto window = std::make_unique<TfrmBKView>(synth->programDir);
+    {
+        QEventLoop loop;
+        QObject::connect(window.get(), &TfrmBKView::startupFinished, &loop, &QEventLoop::quit);
+        window->show();
+        if (!window->isStarted() && !runUntil(loop)) {
+            state.SkipWithError("the window did not reach its welcome page");
+            return;
+        }
+        settle();
+    }
+    TGapTotals totals;
+    for (auto _ : state) {
+        QEventLoop loop;
+        bool clicked = false;
+        // The reload ends when the window is no longer busy: at once after the click when the load runs
+        // inside it, at a later tick when the catalogue comes from elsewhere.
+        TTickGaps gaps([&] {
+            if (clicked && !window->isBusy())
+                loop.quit();
+        });
+        QTimer::singleShot(0, window.get(), [&] {
+            window->mVerDblClick();
+            clicked = true;
+            if (!window->isBusy())
+                loop.quit();
+        });
+        gaps.start();
+        const bool ended = runUntil(loop);
+        gaps.finish();
+        if (!ended) {
+            state.SkipWithError("the reload did not end");
+            return;
+        }
+        state.SetIterationTime(gaps.totalSeconds());
+        totals.add(gaps);
+        settle();
+    }
+    totals.report(state);
+    state.counters["entries"] = double(window->catalogue().Items.size());
+    window.reset();
+    QFile::remove(synth->programDir + QStringLiteral("brackora.ini"));
+}
+
+void registerSizes(const char* name, void (*function)(benchmark::State&))
+{
+    for (const int entries : {10000, 100000}) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(entries)
+            ->Iterations(entries >= 100000 ? 2 : 5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && std::strcmp(argv[1], "--trees") == 0) {
+        treeRoot() = QFile::decodeName(argv[2]);
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
+    QApplication app(argc, argv);
+    // The language manager outlives every window, as in the program.
+    LangManager();
+    TLoggedMessageBox messages;
+    SetMessageBox(&messages);
+    registerSizes("BM_StartResponsiveness", BM_StartResponsiveness);
+    registerSizes("BM_ReloadResponsiveness", BM_ReloadResponsiveness);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SetMessageBox(nullptr);
+    return 0;
+}
