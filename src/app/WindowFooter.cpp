@@ -3,7 +3,7 @@
 #include "app/AreaWidgets.h"
 #include "app/ObjectNames.h"
 #include "browser/Colours.h"
-#include "browser/Languages.h"
+#include "localisation/Languages.h"
 #include "browser/SmallImages.h"
 #include "support/widgets/ClickLabel.h"
 
