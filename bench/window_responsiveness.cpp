@@ -16,7 +16,6 @@
 
 #include "LoggedMessageBox.h"
 #include "app/FrmBKView.h"
-#include "localisation/LangCode.h"
 #include "support/widgets/Dialogs.h"
 
 #include "WindowTree.h"
@@ -81,6 +80,8 @@ public:
         m_longestEnd = 0;
         m_ticks = 0;
         m_over50 = 0;
+        m_marked = false;
+        m_longestSinceMark = 0;
         m_timer.start();
     }
 
@@ -92,7 +93,17 @@ public:
         --m_ticks;
     }
 
+    // From the next tick on, gaps count for longestSinceMarkMs as well.
+    void mark()
+    {
+        if (!m_marked) {
+            m_marked = true;
+            m_longestSinceMark = 0;
+        }
+    }
+    bool marked() const { return m_marked; }
     double longestMs() const { return double(m_longest) / 1e6; }
+    double longestSinceMarkMs() const { return double(m_longestSinceMark) / 1e6; }
     // When the longest gap ended, from the start.
     double longestEndMs() const { return double(m_longestEnd) / 1e6; }
     double totalSeconds() const { return double(m_last) / 1e9; }
@@ -108,6 +119,8 @@ private:
             m_longest = gap;
             m_longestEnd = now;
         }
+        if (m_marked && m_ticks > 0)
+            m_longestSinceMark = std::max(m_longestSinceMark, gap);
         if (gap > 50'000'000)
             ++m_over50;
         m_last = now;
@@ -120,6 +133,8 @@ private:
     qint64 m_last = 0;
     qint64 m_longest = 0;
     qint64 m_longestEnd = 0;
+    bool m_marked = false;
+    qint64 m_longestSinceMark = 0;
     int m_ticks = 0;
     int m_over50 = 0;
 };
@@ -128,6 +143,7 @@ private:
 struct TGapTotals
 {
     double longestMs = 0;
+    double longestLoadMs = 0;
     double longestEndMs = 0;
     double totalSeconds = 0;
     double ticks = 0;
@@ -139,6 +155,7 @@ struct TGapTotals
             longestMs = gaps.longestMs();
             longestEndMs = gaps.longestEndMs();
         }
+        longestLoadMs = std::max(longestLoadMs, gaps.marked() ? gaps.longestSinceMarkMs() : gaps.longestMs());
         totalSeconds += gaps.totalSeconds();
         ticks += gaps.ticks();
         over50 += gaps.gapsOver50Ms();
@@ -148,6 +165,9 @@ struct TGapTotals
     {
         const double n = double(state.iterations());
         state.counters["longest_gap_ms"] = longestMs;
+        // The gaps from the first tick that finds the load running to the welcome page: the start's own
+        // steps before the load (language files, translation, first paint) left out.
+        state.counters["load_longest_gap_ms"] = longestLoadMs;
         state.counters["longest_gap_end_ms"] = longestEndMs;
         state.counters["load_s"] = totalSeconds / n;
         state.counters["ticks"] = ticks / n;
@@ -190,7 +210,12 @@ void BM_StartResponsiveness(benchmark::State& state)
         auto window = std::make_unique<TfrmBKView>(synth->programDir);
         QEventLoop loop;
         QObject::connect(window.get(), &TfrmBKView::startupFinished, &loop, &QEventLoop::quit);
-        TTickGaps gaps;
+        TTickGaps* self = nullptr;
+        TTickGaps gaps([&] {
+            if (window->isBusy())
+                self->mark();
+        });
+        self = &gaps;
         gaps.start();
         window->show();
         const bool ended = window->isStarted() || runUntil(loop);
@@ -284,8 +309,6 @@ int main(int argc, char** argv)
         argc -= 2;
     }
     QApplication app(argc, argv);
-    // The language manager outlives every window, as in the program.
-    LangManager();
     TLoggedMessageBox messages;
     SetMessageBox(&messages);
     registerSizes("BM_StartResponsiveness", BM_StartResponsiveness);

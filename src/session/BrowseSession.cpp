@@ -15,6 +15,16 @@
 #include <thread>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// How far the load's threads stand back for the window's thread, in steps of niceness.
+constexpr int LoadNiceness = 5;
+
+} // namespace
+
 // One load on its own thread. The session and the worker share only this: the worker fills the catalogue and
 // the result, and writes the latest progress under the mutex; the session reads them after the hand-over.
 class TBrowseSession::TLoadJob
@@ -130,6 +140,10 @@ void TBrowseSession::startLoad(const QString& iniFile, Phase phase, TPreparation
     const QString dataDir = this->dataDir();
     const QString code = m_languageCode;
     job->thread = std::thread([this, job, dataDir, code, iniFile, prepare = std::move(prepare)] {
+        // The window's thread wins the processor over the load and the listing threads it starts (they
+        // inherit this): a click answers at once even on a machine with fewer cores than threads.
+        const auto self = id_t(gettid());
+        setpriority(PRIO_PROCESS, self, getpriority(PRIO_PROCESS, self) + LoadNiceness);
         job->retired.reset();
         TLoadHooks hooks;
         hooks.progress = [this, &job](const QString& text, int done, int total) {
