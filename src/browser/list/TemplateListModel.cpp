@@ -258,9 +258,9 @@ void TTemplateListModel::detach()
 }
 
 std::shared_ptr<TTemplateListModel::TPrepared> TTemplateListModel::Prepare(TCatalogue& catalogue,
-                                                                          const QString& langCode,
-                                                                          const QString& templateIdLabel,
-                                                                          int sortColumn, Qt::SortOrder order)
+                                                                           const QString& langCode,
+                                                                           const QString& templateIdLabel,
+                                                                           int sortColumn, Qt::SortOrder order)
 {
     auto prepared = std::make_shared<TPrepared>();
     prepared->langCode = langCode;

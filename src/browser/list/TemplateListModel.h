@@ -52,8 +52,7 @@ public:
     // (sorted, every item visible) with one reset. prepared, when it was made from this catalogue with the same
     // texts and sort, saves attach() the ranking and sorting; without it attach() does that work itself.
     void detach();
-    void attach(const QString& langCode, const QString& templateIdLabel,
-                std::shared_ptr<TPrepared> prepared = nullptr);
+    void attach(const QString& langCode, const QString& templateIdLabel, std::shared_ptr<TPrepared> prepared = nullptr);
     // Rebuilds the cached search texts after the texts they are made of changed (language, id label).
     void refreshTexts(const QString& langCode, const QString& templateIdLabel);
 

@@ -11,6 +11,8 @@
 
 Q_DECLARE_METATYPE(TFilterConditions)
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Row
@@ -148,6 +150,8 @@ private slots:
     void locationText();
     void searchReadsTheHint();
     void persistentRowFollowsItsItem();
+    void preparedCatalogueShowsAsAttached_data();
+    void preparedCatalogueShowsAsAttached();
 };
 
 void TestTemplateList::texts_data()
@@ -450,6 +454,46 @@ void TestTemplateList::searchReadsTheHint()
     model.refreshTexts(QStringLiteral("CS"), QStringLiteral("ID šablony:"));
     RunFilter(model, {}, QStringLiteral("ŠABLONY 6-cs-"));
     QCOMPARE(idsInRowOrder(model), QStringLiteral("6"));
+}
+
+void TestTemplateList::preparedCatalogueShowsAsAttached_data()
+{
+    QTest::addColumn<int>("preparedColumn");
+    QTest::addColumn<QString>("preparedLabel");
+    QTest::addColumn<int>("modelColumn");
+    QTest::newRow("made for the list's sort")
+        << int(TTemplateListModel::ColStyle) << u"Template ID:"_s << int(TTemplateListModel::ColStyle);
+    QTest::newRow("header clicked during the load")
+        << int(TTemplateListModel::ColTemplate) << u"Template ID:"_s << int(TTemplateListModel::ColTheme);
+    QTest::newRow("made for another label")
+        << int(TTemplateListModel::ColTags) << u"ID:"_s << int(TTemplateListModel::ColTags);
+}
+
+void TestTemplateList::preparedCatalogueShowsAsAttached()
+{
+    // The load prepares its catalogue on a worker; the list must show exactly what its own attach would.
+    QFETCH(int, preparedColumn);
+    QFETCH(QString, preparedLabel);
+    QFETCH(int, modelColumn);
+    const QString label = u"Template ID:"_s;
+    TCatalogue reference;
+    fillCatalogue(reference);
+    TTemplateListModel plain(reference);
+    plain.setSort(modelColumn, Qt::DescendingOrder);
+    plain.attach(u"EN"_s, label);
+
+    TCatalogue catalogue;
+    fillCatalogue(catalogue);
+    TTemplateListModel model(catalogue);
+    model.setSort(modelColumn, Qt::DescendingOrder);
+    model.attach(u"EN"_s, label,
+                 TTemplateListModel::Prepare(catalogue, u"EN"_s, preparedLabel, preparedColumn, Qt::DescendingOrder));
+    QCOMPARE(idsInRowOrder(model), idsInRowOrder(plain));
+    for (const QString& search : {u"template id:"_s, u"4-en-s3-t3"_s}) {
+        RunFilter(plain, {}, search);
+        RunFilter(model, {}, search);
+        QCOMPARE(idsInRowOrder(model), idsInRowOrder(plain));
+    }
 }
 
 void TestTemplateList::persistentRowFollowsItsItem()
