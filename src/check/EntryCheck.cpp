@@ -630,7 +630,7 @@ TEntryOutcome TEntryChecker::run()
 
     checkTemplateFiles();
     checkSeries();
-    for (TFinding& f : CheckFormFields(m_pdfs))
+    for (TFinding& f : CheckFormFields(std::move(m_pdfs)))
         m_outcome.findings.push_back(std::move(f));
     m_outcome.count = FileNaming::CountVariants(m_avail);
     if (m_outcome.count > 0)

@@ -128,8 +128,11 @@ QString someOf(QSet<QString> names)
 
 } // namespace
 
-std::vector<TFinding> CheckFormFields(const std::vector<TPdfVariant>& variants)
+std::vector<TFinding> CheckFormFields(std::vector<TPdfVariant> variants)
 {
+    // The first variant by name is the one the others are compared with, whatever order the folder lists.
+    std::sort(variants.begin(), variants.end(),
+              [](const TPdfVariant& a, const TPdfVariant& b) { return a.shownFile < b.shownFile; });
     std::vector<TFinding> findings;
     const TPdfVariant* first = nullptr;
     QSet<QString> firstNames;

@@ -18,6 +18,6 @@ struct TPdfVariant
 // The findings about the text form fields of an entry's PDF variants: slot numbers with gaps or given twice,
 // a field box outside its page, variants whose field names differ, and names Brackora does not fill. A PDF
 // without fields, or one that cannot be read, has nothing to say here: it opens and prints as ever.
-std::vector<TFinding> CheckFormFields(const std::vector<TPdfVariant>& variants);
+std::vector<TFinding> CheckFormFields(std::vector<TPdfVariant> variants);
 
 } // namespace CatalogueCheck
