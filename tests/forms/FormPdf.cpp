@@ -60,6 +60,13 @@ QByteArray Make(const TPdfSpec& given)
         // One box: the field is its own widget, as form editors write it. More: the boxes are its kids.
         const bool merged = f.boxes.size() == 1;
         field = pdf.makeIndirectObject(field);
+        if (spec.parentRing && fields.getArrayNItems() == 0) {
+            Obj a = pdf.makeIndirectObject(parse("<< /T (a) >>"));
+            Obj b = pdf.makeIndirectObject(parse("<< /T (b) >>"));
+            a.replaceKey("/Parent", b);
+            b.replaceKey("/Parent", a);
+            field.replaceKey("/Parent", a);
+        }
         Obj kids = Obj::newArray();
         for (qsizetype i = 0; i < f.boxes.size(); ++i) {
             const int pageNo = i < f.pages.size() ? f.pages[i] : 0;

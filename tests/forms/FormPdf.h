@@ -28,6 +28,7 @@ struct TPdfSpec
     bool xfa = false;        // an XML form packet; with no fields that is all the form there is
     bool encrypted = false;  // AES-256, opened by the empty user password
     QByteArray userPassword; // with encrypted: the password needed to open it
+    bool parentRing = false; // the first field's parents lead round in a ring
 };
 
 // A field with one box on page 0 unless boxes are given.

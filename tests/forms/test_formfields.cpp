@@ -96,6 +96,13 @@ void TestFormFields::problems_data()
     QByteArray noObjects = whole;
     noObjects.replace(" obj", " job");
     QTest::newRow("objects unreadable") << noObjects << int(TProblem::Damaged);
+    // Poppler follows a field's parents to make its full name and never stops on a ring.
+    good.parentRing = true;
+    QTest::newRow("parents in a ring") << FormPdf::Make(good) << int(TProblem::Damaged);
+    // A file that needs repair before it reads is one whose fields poppler may see otherwise than checked.
+    QByteArray badOffsets = whole;
+    badOffsets.replace("\n0000000", "\n0000001");
+    QTest::newRow("cross-reference table off") << badOffsets << int(TProblem::Damaged);
 }
 
 void TestFormFields::problems()
