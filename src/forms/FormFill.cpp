@@ -20,7 +20,8 @@ using FieldNames::TKind;
 void setName(TPlan& plan, const FormFields::TFormInfo& info, const QString& field, const QString& value)
 {
     const FormFields::TField* f = info.find(field);
-    if (!f || value.isEmpty()) {
+    // A read-only field is the template maker's own text.
+    if (!f || f->readOnly || value.isEmpty()) {
         return;
     }
     const int limit = f->maxLength >= 0 ? std::min(f->maxLength, MaxValueLength) : MaxValueLength;

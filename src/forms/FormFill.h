@@ -54,7 +54,7 @@ struct TPlan
 };
 
 // Decides every field's text. Slots: the highest slot.N is the number of lines (missing numbers get nothing);
-// players in list order; team.home and team.away the first two names.
+// players in list order; team.home and team.away the first two names. Read-only fields are left as they are.
 TPlan Plan(const FormFields::TFormInfo& info, const TValues& values);
 
 // The document with the values set in every widget of their fields, as PDF bytes; empty when poppler could not

@@ -25,6 +25,7 @@ class TestFormFill final : public QObject
 private slots:
     void plan_data();
     void plan();
+    void readOnlyFieldLeftAlone();
     void bothWidgetsOfAFieldFilled();
     void scriptsNeverRun();
     void sourceNeverChanged();
@@ -179,6 +180,17 @@ void TestFormFill::plan()
     const FormFill::TPlan plan = FormFill::Plan(info, values);
     QCOMPARE(plan.values, expected);
     QCOMPARE(plan.issues, issues);
+}
+
+void TestFormFill::readOnlyFieldLeftAlone()
+{
+    FormFields::TFormInfo info = infoWith({QStringLiteral("event"), QStringLiteral("date")});
+    info.fields[0].readOnly = true;
+    FormFill::TValues values;
+    values.event = QStringLiteral("Cup");
+    values.date = QStringLiteral("Today");
+    const FormFill::TPlan plan = FormFill::Plan(info, values);
+    QCOMPARE(plan.values, (Values{{QStringLiteral("date"), QStringLiteral("Today")}}));
 }
 
 void TestFormFill::bothWidgetsOfAFieldFilled()
