@@ -1,18 +1,14 @@
 #include "FormFields.h"
 
+#include "forms/FieldTree.h"
 #include "support/FileUtils.h"
 
 #include <poppler-form.h>
 #include <poppler-qt6.h>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-
 #include <QHash>
 
 #include <mutex>
-#include <set>
 
 namespace FormFields {
 
@@ -23,68 +19,6 @@ void quietPoppler()
 {
     static std::once_flag once;
     std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant()); });
-}
-
-// A chain of parent fields longer than this is no form anyone drew.
-constexpr int MaxFieldDepth = 32;
-
-bool parentsEnd(QPDFObjectHandle object)
-{
-    std::set<QPDFObjGen> seen;
-    for (int depth = 0; object.isDictionary(); ++depth) {
-        if (depth > MaxFieldDepth || (object.isIndirect() && !seen.insert(object.getObjGen()).second)) {
-            return false;
-        }
-        object = object.getKey("/Parent");
-    }
-    return true;
-}
-
-// Whether poppler may be asked for the fields' names. Poppler builds a field's full name by following /Parent
-// without end, so a file whose parents form a ring would hang the reader; and it repairs a damaged file its
-// own way, which another reader cannot follow. So the file must read without any repair, and every parent
-// chain, from the fields' tree and from the pages' boxes, must end.
-bool fieldTreeSound(const QByteArray& data)
-{
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(false);
-        pdf.processMemoryFile("template", data.constData(), size_t(data.size()));
-        std::set<QPDFObjGen> visited;
-        std::vector<std::pair<QPDFObjectHandle, int>> pending;
-        QPDFObjectHandle fields = pdf.getRoot().getKey("/AcroForm").getKey("/Fields");
-        if (fields.isArray()) {
-            for (int i = 0; i < fields.getArrayNItems(); ++i) {
-                pending.emplace_back(fields.getArrayItem(i), 0);
-            }
-        }
-        while (!pending.empty()) {
-            auto [field, depth] = pending.back();
-            pending.pop_back();
-            if (!field.isDictionary() || (field.isIndirect() && !visited.insert(field.getObjGen()).second)) {
-                continue;
-            }
-            if (depth > MaxFieldDepth || !parentsEnd(field)) {
-                return false;
-            }
-            QPDFObjectHandle kids = field.getKey("/Kids");
-            for (int i = 0; kids.isArray() && i < kids.getArrayNItems(); ++i) {
-                pending.emplace_back(kids.getArrayItem(i), depth + 1);
-            }
-        }
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-            QPDFObjectHandle annots = page.getObjectHandle().getKey("/Annots");
-            for (int i = 0; annots.isArray() && i < annots.getArrayNItems(); ++i) {
-                if (!parentsEnd(annots.getArrayItem(i))) {
-                    return false;
-                }
-            }
-        }
-        return !pdf.anyWarnings();
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 } // namespace
@@ -158,7 +92,8 @@ void TFormDocument::load()
         m_info.problem = TProblem::Encrypted;
         return;
     }
-    if (document->formType() != Poppler::Document::NoForm && !fieldTreeSound(m_data)) {
+    // Poppler makes fields of the pages' widget boxes even without a form dictionary, so every file is looked over.
+    if (!FieldTree::Sound(m_data)) {
         return;
     }
     const int pages = document->numPages();

@@ -100,7 +100,7 @@ QByteArray Make(const TPdfSpec& given)
         form.replaceKey("/XFA", Obj::newStream(&pdf, std::string("<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">"
                                                                  "<template/></xdp:xdp>")));
     }
-    if (!spec.fields.isEmpty() || spec.xfa) {
+    if ((!spec.fields.isEmpty() || spec.xfa) && !spec.noFormDictionary) {
         pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(form));
     }
     QPDFWriter writer(pdf);

@@ -25,10 +25,11 @@ struct TPdfSpec
 {
     QList<QSizeF> pages; // none: one A4 page
     QList<TFieldSpec> fields;
-    bool xfa = false;        // an XML form packet; with no fields that is all the form there is
-    bool encrypted = false;  // AES-256, opened by the empty user password
-    QByteArray userPassword; // with encrypted: the password needed to open it
-    bool parentRing = false; // the first field's parents lead round in a ring
+    bool xfa = false;              // an XML form packet; with no fields that is all the form there is
+    bool encrypted = false;        // AES-256, opened by the empty user password
+    QByteArray userPassword;       // with encrypted: the password needed to open it
+    bool parentRing = false;       // the first field's parents lead round in a ring
+    bool noFormDictionary = false; // the boxes stand on the pages alone, without the catalogue's /AcroForm
 };
 
 // A field with one box on page 0 unless boxes are given.

@@ -99,6 +99,10 @@ void TestFormFields::problems_data()
     // Poppler follows a field's parents to make its full name and never stops on a ring.
     good.parentRing = true;
     QTest::newRow("parents in a ring") << FormPdf::Make(good) << int(TProblem::Damaged);
+    // Poppler makes fields of widget boxes on the pages even without a form dictionary (found by fuzzing).
+    good.noFormDictionary = true;
+    QTest::newRow("parents in a ring, no form dictionary") << FormPdf::Make(good) << int(TProblem::Damaged);
+    good.noFormDictionary = false;
     // A file that needs repair before it reads is one whose fields poppler may see otherwise than checked.
     QByteArray badOffsets = whole;
     badOffsets.replace("\n0000000", "\n0000001");
