@@ -13,7 +13,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 BUILD_DIR=${BUILD_DIR:-build-fuzz}
-targets=(catalogue language inifile textsearch)
+targets=(catalogue language inifile textsearch formfields)
 
 BRACKORA_WITH_FUZZ=1 ./scripts/deps.sh
 runs=$(realpath -m "$BUILD_DIR")/fuzz-runs

@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev qt6-image-formats-plugins qt6-translations-l10n
     libgl-dev libbenchmark-dev
     libgif-dev libzip-dev zlib1g-dev
+    # Reading, filling and saving a template's form fields; the sample generator writes them with qpdf.
+    libpoppler-qt6-dev libqpdf-dev
     fonts-dejavu-core
     # localedef: the tests of writing in an 8-bit locale make one for themselves.
     locales

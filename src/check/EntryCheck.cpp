@@ -3,6 +3,7 @@
 #include "catalogue/Catalogue.h"
 #include "catalogue/FileNaming.h"
 #include "check/FolderListing.h"
+#include "check/FormFieldCheck.h"
 #include "check/ThumbnailFile.h"
 #include "support/FileUtils.h"
 
@@ -250,6 +251,7 @@ private:
     TEntryOutcome m_outcome;
     TAvailFlags m_avail;
     std::vector<TSeries> m_series;
+    std::vector<TPdfVariant> m_pdfs; // the reachable PDF files, for their form fields
     // The page count of each series without a finding of its own, [orientation][paper][format]; -1: none.
     std::array<std::array<std::array<int, FormatCount>, PaperCount>, OrientCount> m_seriesPages;
     QString m_thumbFolder; // where ThumbPath puts the thumbnails, below the data folder, ending with '/'
@@ -369,6 +371,8 @@ void TEntryChecker::checkTemplateFiles()
             continue;
         }
         m_avail.set(FileNaming::AvailabilitySlot(parts), true);
+        if (parts.format == int(TFormat::Pdf))
+            m_pdfs.push_back({m_context.dataDir + folder() + decoded(listed.name), shownFile(folder(), listed.name)});
     }
 }
 
@@ -626,6 +630,8 @@ TEntryOutcome TEntryChecker::run()
 
     checkTemplateFiles();
     checkSeries();
+    for (TFinding& f : CheckFormFields(std::move(m_pdfs)))
+        m_outcome.findings.push_back(std::move(f));
     m_outcome.count = FileNaming::CountVariants(m_avail);
     if (m_outcome.count > 0)
         checkThumbnails(folderHandle);

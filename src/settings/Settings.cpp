@@ -17,6 +17,7 @@ namespace {
 
 const QString SectionMain = QStringLiteral("Main");
 const QString SectionPreview = QStringLiteral("Preview");
+const QString SectionFillIn = QStringLiteral("FillIn");
 
 using S = TSettingsState;
 
@@ -83,7 +84,53 @@ template <int TPlacement::*Edge> void setPreview(S& state, const QVariant& value
     (*state.previewPlacement).*Edge = value.toInt();
 }
 
+template <QString TFillIn::*Field> QVariant fillInValue(const S& state)
+{
+    return state.fillIn ? QVariant((*state.fillIn).*Field) : QVariant();
+}
+
+template <QString TFillIn::*Field> void setFillIn(S& state, const QVariant& value)
+{
+    if (!state.fillIn)
+        state.fillIn.emplace();
+    (*state.fillIn).*Field = value.toString();
+}
+
+QString escapeLines(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'\\')
+            out += u"\\\\";
+        else if (c == u'\n')
+            out += u"\\n";
+        else if (c == u'\r')
+            out += u"\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescapeLines(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (text[i] != u'\\' || (next != u'\\' && next != u'n' && next != u'r')) {
+            out += text[i];
+            continue;
+        }
+        out += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : QChar(u'\\');
+        ++i;
+    }
+    return out;
+}
+
 using P = TPlacement;
+using F = TFillIn;
 
 // Missing far edges follow the edges just read, so a file with only Left moves the window whole. The text
 // keys take any text, even empty: an empty export folder simply names no folder.
@@ -113,14 +160,22 @@ constexpr TSettingKey KeyTable[] = {
     {u"Preview", u"Top", TKeyType::Integer, previewValue<&P::top>, setPreview<&P::top>, nullptr},
     {u"Preview", u"Right", TKeyType::Integer, previewValue<&P::right>, setPreview<&P::right>, nullptr},
     {u"Preview", u"Bottom", TKeyType::Integer, previewValue<&P::bottom>, setPreview<&P::bottom>, nullptr},
+    {u"FillIn", u"Event", TKeyType::Lines, fillInValue<&F::event>, setFillIn<&F::event>, noText},
+    {u"FillIn", u"Date", TKeyType::Lines, fillInValue<&F::date>, setFillIn<&F::date>, noText},
+    {u"FillIn", u"Place", TKeyType::Lines, fillInValue<&F::place>, setFillIn<&F::place>, noText},
+    {u"FillIn", u"Participants", TKeyType::Lines, fillInValue<&F::participants>, setFillIn<&F::participants>, noText},
 };
 
 // The value stored for key, invalid when it is missing or (an integer) cannot be read.
 QVariant storedValue(const TIniFile& ini, const TSettingKey& key)
 {
     const std::optional<QString> text = ini.value(key.section.toString(), key.key.toString());
-    if (!text || key.type == TKeyType::Text)
-        return text ? QVariant(*text) : QVariant();
+    if (!text)
+        return QVariant();
+    if (key.type == TKeyType::Text)
+        return QVariant(*text);
+    if (key.type == TKeyType::Lines)
+        return QVariant(unescapeLines(*text));
     bool ok = false;
     const int number = text->toInt(&ok, 10);
     return ok ? QVariant(number) : QVariant();
@@ -178,11 +233,15 @@ bool ReadSettings(const TIniFile& ini, TSettingsState& state, QSize workArea)
     const TSettingsState entry = state;
     const bool hasMain = ini.sectionExists(SectionMain);
     const bool hasPreview = ini.sectionExists(SectionPreview);
+    const bool hasFillIn = ini.sectionExists(SectionFillIn);
     TSettingsState read = state;
     read.previewPlacement.reset();
+    if (hasFillIn)
+        read.fillIn.reset();
     bool previewWhole = hasPreview;
     for (const TSettingKey& key : Keys()) {
-        if ((key.section == SectionMain && !hasMain) || (key.section == SectionPreview && !hasPreview))
+        if ((key.section == SectionMain && !hasMain) || (key.section == SectionPreview && !hasPreview) ||
+            (key.section == SectionFillIn && !hasFillIn))
             continue;
         if (!readKey(ini, key, entry, read) && key.section == SectionPreview)
             previewWhole = false;
@@ -204,6 +263,8 @@ void WriteSettings(TIniFile& ini, const TSettingsState& state)
             continue;
         if (key.type == TKeyType::Integer)
             ini.writeInteger(key.section.toString(), key.key.toString(), value.toInt());
+        else if (key.type == TKeyType::Lines)
+            ini.writeString(key.section.toString(), key.key.toString(), escapeLines(value.toString()));
         else
             ini.writeString(key.section.toString(), key.key.toString(), value.toString());
     }

@@ -37,6 +37,17 @@ struct TPlacement
     bool operator==(const TPlacement&) const = default;
 };
 
+// What the fill-in panel remembers, so the next round's sheet or another template starts filled.
+struct TFillIn
+{
+    QString event;
+    QString date;
+    QString place;
+    QString participants; // the list as typed, one name a line (LF)
+
+    bool operator==(const TFillIn&) const = default;
+};
+
 struct TSettingsState
 {
     TPlacement placement;
@@ -49,11 +60,17 @@ struct TSettingsState
     // Where the preview window was, in the rules of placement; none until it has been shown (the section
     // "Preview" is then not written).
     std::optional<TPlacement> previewPlacement;
+    // The fill-in values; none until the panel has been used (the section "FillIn" is then not written and
+    // what it holds stays). Once set, every value is written, an empty one too, so a cleared box stays clear.
+    std::optional<TFillIn> fillIn;
 
     bool operator==(const TSettingsState&) const = default;
 };
 
-enum class TKeyType { Integer, Text };
+// Lines: a text that may hold line breaks. An ini line cannot, so they are written as \n (LF) and \r (CR), and
+// a backslash as \\; on reading, a backslash before any other character is kept as it is. Blanks at the
+// value's two ends are not kept, as for every value.
+enum class TKeyType { Integer, Text, Lines };
 
 // One key of the settings file: its section and name, what it holds and the state's field it holds it in, what
 // a missing or unreadable value reads as, and the values taken. Keys() lists every key in the order they are

@@ -3,6 +3,7 @@
 
 #include "CheckFixtures.h"
 #include "FixtureBuilder.h"
+#include "FormPdf.h"
 #include "PermissionBits.h"
 
 #include <QSet>
@@ -97,6 +98,8 @@ private slots:
     void unreadableFolderIsAnError_data();
     void unreadableFolderIsAnError();
     void findingKindsInTheirOrder();
+    void formFields_data();
+    void formFields();
 
 private:
     QStringList brokenFolders() const { return {m_broken.dataDir(), m_broken.dataDir("CS"), m_broken.dataDir("DE")}; }
@@ -352,6 +355,85 @@ void TestCatalogueCheck::findingKindsInTheirOrder()
         names.insert(QString::fromLatin1(FindingKinds()[i].name));
     }
     QCOMPARE(size_t(names.size()), FindingKinds().size());
+}
+
+namespace {
+
+// The A4 form of the fixture's bracket: event and place, and the lines slot.1 to slot.count.
+FormPdf::TPdfSpec bracketForm(int count)
+{
+    FormPdf::TPdfSpec spec;
+    spec.fields << FormPdf::Field(QStringLiteral("event")) << FormPdf::Field(QStringLiteral("place"));
+    for (int i = 1; i <= count; ++i)
+        spec.fields << FormPdf::Field(QStringLiteral("slot.%1").arg(i), {}, {QRectF(40, 100 + 30 * i, 150, 20)});
+    return spec;
+}
+
+} // namespace
+
+void TestCatalogueCheck::formFields_data()
+{
+    QTest::addColumn<QByteArray>("portrait");  // 100-EN-s1-t1-A4.pdf
+    QTest::addColumn<QByteArray>("landscape"); // 100-EN-s1-t1-A4-L.pdf, the variant the others are compared with
+    QTest::addColumn<QStringList>("expected"); // "code file-suffix fragment"
+
+    const QByteArray four = FormPdf::Make(bracketForm(4));
+    QTest::newRow("alike") << four << four << QStringList{};
+    QTest::newRow("no fields beside none") << FormPdf::Make({}) << QByteArray("%PDF-1.4 broken") << QStringList{};
+
+    FormPdf::TPdfSpec gap = bracketForm(4);
+    gap.fields.removeAt(4); // slot.3
+    QTest::newRow("a gap") << FormPdf::Make(gap) << FormPdf::Make(gap)
+                           << QStringList{"form-slot-numbers A4.pdf lack 3", "form-slot-numbers A4-L.pdf lack 3"};
+    FormPdf::TPdfSpec twice = bracketForm(2);
+    twice.fields[3].boxes << QRectF(300, 100, 100, 20);
+    QTest::newRow("a slot twice") << FormPdf::Make(twice) << FormPdf::Make(twice)
+                                  << QStringList{"form-slot-numbers A4.pdf slot 2 has more than one box",
+                                                 "form-slot-numbers A4-L.pdf slot 2 has more than one box"};
+    FormPdf::TPdfSpec outside = bracketForm(2);
+    outside.fields[1].boxes = {QRectF(500, 800, 200, 20)};
+    QTest::newRow("off the page") << four << FormPdf::Make(outside)
+                                  << QStringList{"form-field-outside-page A4-L.pdf \"place\" lies outside page 1",
+                                                 "form-fields-differ A4.pdf only here: \"slot.3\", \"slot.4\""};
+    QTest::newRow("variants differ") << FormPdf::Make(bracketForm(2)) << four
+                                     << QStringList{"form-fields-differ A4.pdf only there: \"slot.3\", \"slot.4\""};
+    FormPdf::TPdfSpec unknown = bracketForm(2);
+    unknown.fields << FormPdf::Field(QStringLiteral("Slot.3")) << FormPdf::Field(QStringLiteral("Umpire"));
+    QTest::newRow("unknown names") << FormPdf::Make(unknown) << FormPdf::Make(unknown)
+                                   << QStringList{"form-field-unknown A4.pdf \"Slot.3\" looks like",
+                                                  "form-field-unknown A4.pdf \"Umpire\" is not one",
+                                                  "form-field-unknown A4-L.pdf \"Slot.3\" looks like",
+                                                  "form-field-unknown A4-L.pdf \"Umpire\" is not one"};
+}
+
+void TestCatalogueCheck::formFields()
+{
+    QFETCH(QByteArray, portrait);
+    QFETCH(QByteArray, landscape);
+    QFETCH(QStringList, expected);
+
+    TFixtureBuilder fixture;
+    QVERIFY(fixture.isValid());
+    CheckFixtures::WriteCleanCatalogue(fixture);
+    const QString folder = QStringLiteral("EN/s1/t1/100/100-EN-s1-t1-");
+    fixture.writeFile(folder + QStringLiteral("A4.pdf"), portrait);
+    fixture.writeFile(folder + QStringLiteral("A4-L.pdf"), landscape);
+
+    QStringList found;
+    for (const TFinding& f : CheckDataFolders({fixture.dataDir(), fixture.dataDir("CS")}).findings) {
+        QVERIFY2(f.code.startsWith(u"form-"), qPrintable(FormatFinding(f)));
+        found << FormatFinding(f);
+    }
+    QCOMPARE(found.size(), expected.size());
+    for (const QString& e : expected) {
+        const QStringList parts = e.split(u' ');
+        const QString fragment = parts.mid(2).join(u' ');
+        const bool there = std::any_of(found.cbegin(), found.cend(), [&](const QString& line) {
+            return line.contains(u'[' + parts[0] + u']') && line.contains(folder + parts[1] + u':') &&
+                   line.contains(fragment);
+        });
+        QVERIFY2(there, qPrintable(e + QStringLiteral(" not in:\n") + found.join(u'\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueCheck)

@@ -33,6 +33,9 @@ private slots:
     void storedRoundTrip();
     void unloadedFavouritesKeepStoredSection();
     void failedStoreGivesReason();
+    void fillInRoundTrip_data();
+    void fillInRoundTrip();
+    void fillInKeptUntilUsed();
     void exportFolderPath_data();
     void exportFolderPath();
 };
@@ -67,6 +70,7 @@ TSettingsState filled()
     state.exportFolder = u"/srv/web export"_s;
     state.saveFolder = u"/home/me/copies"_s;
     state.previewPlacement = TPlacement{-20, 10, 700, 900, Settings::StateNormal};
+    state.fillIn = Settings::TFillIn{u"Open"_s, u"1. 5."_s, u"Brno"_s, u"Anna\nBob"_s};
     return state;
 }
 
@@ -333,6 +337,61 @@ void TestSettings::failedStoreGivesReason()
     QString error;
     QVERIFY(!Settings::StoreSettings(path, current(), catalogue, true, &error));
     QVERIFY2(error.contains(path), qPrintable(error));
+}
+
+void TestSettings::fillInRoundTrip_data()
+{
+    QTest::addColumn<QString>("participants");
+    QTest::addColumn<QString>("line"); // as the file holds it
+
+    QTest::newRow("Czech names") << u"Čeněk Žďárský\nŘíha Ůlehla\nďábel"_s
+                                 << u"Participants=Čeněk Žďárský\\nŘíha Ůlehla\\nďábel"_s;
+    QTest::newRow("signs the file uses") << u"a=b; c\n[x]\n;d"_s << u"Participants=a=b; c\\n[x]\\n;d"_s;
+    QTest::newRow("backslashes") << u"C:\\teams\\\nend\\"_s << u"Participants=C:\\\\teams\\\\\\nend\\\\"_s;
+    QTest::newRow("written escapes stay text")
+        << u"\\n is no break\r\nx"_s << u"Participants=\\\\n is no break\\r\\nx"_s;
+    QTest::newRow("empty") << QString() << u"Participants="_s;
+}
+
+void TestSettings::fillInRoundTrip()
+{
+    QFETCH(QString, participants);
+    QFETCH(QString, line);
+
+    TSettingsState state = filled();
+    state.fillIn->participants = participants;
+    state.fillIn->event = u"Přebor = 1; \\ ok"_s;
+    TIniFile ini(QString{});
+    Settings::WriteSettings(ini, state);
+    QVERIFY2(ini.text().contains(u"\r\n[FillIn]\r\nEvent=Přebor = 1; \\\\ ok\r\n"_s), qPrintable(ini.text()));
+    QVERIFY2(ini.text().contains(u"\r\n"_s + line + u"\r\n"_s), qPrintable(ini.text()));
+
+    TSettingsState read = current();
+    Settings::ReadSettings(iniOf(ini.text()), read, WorkArea);
+    QCOMPARE(read.fillIn, state.fillIn);
+}
+
+void TestSettings::fillInKeptUntilUsed()
+{
+    // A session that never filled anything in leaves the stored values alone; one that did writes them, an
+    // emptied box too.
+    TIniFile ini = iniOf(u"[FillIn]\nEvent=Cup\nParticipants=A\\nB\n"_s);
+    TSettingsState unused = current();
+    Settings::WriteSettings(ini, unused);
+    QCOMPARE(ini.readString(u"FillIn"_s, u"Participants"_s), u"A\\nB"_s);
+
+    TSettingsState read = current();
+    Settings::ReadSettings(ini, read, WorkArea);
+    QCOMPARE(read.fillIn, (Settings::TFillIn{u"Cup"_s, {}, {}, u"A\nB"_s}));
+    read.fillIn->event.clear();
+    Settings::WriteSettings(ini, read);
+    QCOMPARE(ini.value(u"FillIn"_s, u"Event"_s), std::optional<QString>(QString()));
+
+    // Without the section the state on entry stays.
+    TSettingsState entry = current();
+    entry.fillIn = Settings::TFillIn{u"Mine"_s, {}, {}, {}};
+    Settings::ReadSettings(iniOf(u"[Main]\nLeft=1\n"_s), entry, WorkArea);
+    QCOMPARE(entry.fillIn->event, u"Mine"_s);
 }
 
 void TestSettings::exportFolderPath_data()

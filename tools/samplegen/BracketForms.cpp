@@ -18,6 +18,7 @@ public:
         QString heading;
         QString prefix;      // match label prefix, "" for plain numbers
         QStringList entries; // texts in the slots of a first column or drop-in slots of a straight column
+        QStringList fields;  // the field names of a first column's slots, top to bottom
     };
 
     TBracket(TCanvas& canvas, const QRectF& area, int columnSlots) : c(canvas), m_area(area)
@@ -40,6 +41,10 @@ public:
                 const double yc = band.top() + (j + 0.5) * band.height() / col.matches;
                 QString top;
                 QString bottom;
+                QStringList fields;
+                if (col.feed == Feed::First && col.fields.size() >= 2 * (j + 1)) {
+                    fields << col.fields[2 * j] << col.fields[2 * j + 1];
+                }
                 if (col.feed == Feed::First && col.entries.size() >= 2 * (j + 1)) {
                     top = col.entries[2 * j];
                     bottom = col.entries[2 * j + 1];
@@ -47,7 +52,7 @@ public:
                     bottom = col.entries[j];
                 }
                 const QString label = col.prefix + QString::number(++matchNo);
-                match(x, yc, slot, label, top, bottom);
+                match(x, yc, slot, label, top, bottom, fields);
                 if (col.feed == Feed::Halving && previous.size() >= 2 * (j + 1)) {
                     connect(previous[2 * j], QPointF(x, yc - slot / 2));
                     connect(previous[2 * j + 1], QPointF(x, yc + slot / 2));
@@ -62,7 +67,8 @@ public:
         return previous;
     }
 
-    void match(double x, double yc, double slot, const QString& label, const QString& top, const QString& bottom)
+    void match(double x, double yc, double slot, const QString& label, const QString& top, const QString& bottom,
+               const QStringList& fields = {})
     {
         const TLook& k = c.look();
         const double scoreW = std::min(9 * c.u, boxW * 0.25);
@@ -74,6 +80,11 @@ public:
             if (!t.isEmpty()) {
                 c.text(r.adjusted(1.2 * c.u, 0, -scoreW - c.u, 0), t, std::min(slot * 0.42, 3 * c.u), -1, false,
                        k.accent);
+            }
+            // The name goes after the line's printed number and stops at the score cell; its size is left to
+            // the filling program, which shrinks a long name to fit the narrow box.
+            if (i < fields.size()) {
+                c.field(r.adjusted(6 * c.u, slot * 0.1, -scoreW - 0.5 * c.u, -slot * 0.1), fields[i]);
             }
         }
         c.text(QRectF(x, yc - slot - 3.6 * c.u, boxW, 3.4 * c.u), label, 2.4 * c.u, -1, false, k.accent);
@@ -152,6 +163,7 @@ void singleElimination(std::vector<TPage>& pages, const TSampleTemplate& t, cons
             if (r == 0) {
                 for (int e = 0; e < perSection; ++e) {
                     col.entries << QString::number(s * perSection + e + 1);
+                    col.fields << FieldNames::Compose(FieldNames::TKind::Slot, s * perSection + e + 1);
                 }
             }
             cols.push_back(col);
@@ -217,6 +229,7 @@ void doubleElimination(std::vector<TPage>& pages, const TSampleTemplate& t, cons
         if (r == 0) {
             for (int e = 0; e < n; ++e) {
                 col.entries << QString::number(e + 1);
+                col.fields << FieldNames::Compose(FieldNames::TKind::Slot, e + 1);
             }
         }
         QList<int> ids;

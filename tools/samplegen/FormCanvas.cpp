@@ -65,6 +65,15 @@ void TCanvas::text(const QRectF& box, const QString& t, double size, int align, 
     page.shapes.push_back(s);
 }
 
+void TCanvas::field(const QRectF& box, const QString& name, const QString& caption, double fontSize, bool opaque)
+{
+    QString tu = caption.trimmed();
+    if (tu.endsWith(u':')) {
+        tu.chop(1);
+    }
+    page.fields.push_back({name, tu, box, fontSize, opaque});
+}
+
 QRectF frame(TCanvas& c, const QSizeF& page, const QString& title, const QString& subtitle, const QString& sport,
              const TTexts& tx, int pageNo, int pages)
 {
@@ -97,11 +106,16 @@ QRectF frame(TCanvas& c, const QSizeF& page, const QString& title, const QString
     const double fy = m + 19 * u;
     const double fh = 7 * u;
     const std::array<std::pair<QString, double>, 3> fields{{{tx.event, 0.45}, {tx.date, 0.25}, {tx.venue, 0.30}}};
+    static const std::array<FieldNames::TKind, 3> names{FieldNames::TKind::Event, FieldNames::TKind::Date,
+                                                        FieldNames::TKind::Place};
     double x = m;
-    for (const auto& [label, share] : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const auto& [label, share] = fields[i];
         const double fw = w * share;
         c.text(QRectF(x, fy, 16 * u, fh), label, 3.2 * u, -1, true);
         c.line(QPointF(x + 16 * u, fy + fh * 0.8), QPointF(x + fw - 3 * u, fy + fh * 0.8), k.thinLine);
+        c.field(QRectF(x + 16 * u, fy + fh * 0.1, fw - 19 * u, fh * 0.7), FieldNames::Compose(names[i]), label,
+                3.6 * u);
         x += fw;
     }
 

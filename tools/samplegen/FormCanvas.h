@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormDrawing.h"
+#include "forms/FieldNames.h"
 
 #include <QStringList>
 
@@ -34,6 +35,9 @@ public:
     void ellipse(const QRectF& r, double width, QColor stroke, QColor fill = {});
     void polygon(const QPolygonF& points, double width, QColor stroke, QColor fill = {});
     void text(const QRectF& box, const QString& t, double size, int align = 0, bool bold = false, QColor color = {});
+    // A fillable box over a line drawn for writing in; the caption loses a trailing colon.
+    void field(const QRectF& box, const QString& name, const QString& caption = {}, double fontSize = 0,
+               bool opaque = false);
 
     const TLook& look() const { return m_look; }
 

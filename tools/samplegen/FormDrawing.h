@@ -30,9 +30,20 @@ struct TShape
     int align = 0; // -1 left, 0 centre, 1 right; always centred vertically in rect
 };
 
+// A text form field's box on a page, for the PDF only: the other formats are not fillable.
+struct TFieldBox
+{
+    QString name;    // the fully qualified name, as FieldNames composes it
+    QString caption; // the alternative name for people (/TU); empty for none
+    QRectF rect;
+    double fontSize = 0; // in mm; 0 lets the filling program fit the text to the box
+    bool opaque = false; // a filled box hides what is printed below it (on a dark header)
+};
+
 struct TPage
 {
     std::vector<TShape> shapes;
+    std::vector<TFieldBox> fields;
 };
 
 // The look of a style and theme combination.

@@ -20,6 +20,9 @@ void PaintPage(QPainter& painter, const TPage& page, const TLook& look, double u
 // paper 0..4 as in the paper table; one PDF page per drawn page, vector graphics with the font embedded.
 QByteArray PdfDocument(const std::vector<TPage>& pages, int paper, bool landscape, const TLook& look,
                        const QString& title);
+// The text form fields of the pages (TPage::fields) added to a PDF of those pages; the PDF as it is when
+// no page has one.
+QByteArray AddFormFields(const QByteArray& pdf, const std::vector<TPage>& pages);
 QByteArray SvgDocument(const TPage& page, QSizeF pageMm, const TLook& look, const QString& title);
 // Standard PostScript fonts in ISO Latin-1: letters outside it lose their accents (č -> c) in EPS only.
 QByteArray EpsDocument(const TPage& page, QSizeF pageMm, const TLook& look, const QString& title);

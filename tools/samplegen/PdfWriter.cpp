@@ -109,7 +109,7 @@ QByteArray PdfDocument(const std::vector<TPage>& pages, int paper, bool landscap
     for (qsizetype at = pdf.indexOf(key); at >= 0; at = pdf.indexOf(key, at + 1)) {
         pdf.replace(at + key.size(), qsizetype(qstrlen(FixedPdfDate)), FixedPdfDate);
     }
-    return pdf;
+    return AddFormFields(pdf, pages);
 }
 
 } // namespace SampleGen

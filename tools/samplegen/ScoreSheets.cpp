@@ -6,19 +6,35 @@ namespace SampleGen::detail {
 
 namespace {
 
-void fieldLine(TCanvas& c, double x, double y, double w, const QString& label)
+// A labelled line to write on; with a field name, a fillable box over it.
+void fieldLine(TCanvas& c, double x, double y, double w, const QString& label, const QString& field = {})
 {
     const double u = c.u;
     c.text(QRectF(x, y, 26 * u, 6 * u), label, 3.2 * u, -1, true);
     c.line(QPointF(x + 26 * u, y + 5 * u), QPointF(x + w - 2 * u, y + 5 * u), c.look().thinLine);
+    if (!field.isEmpty()) {
+        c.field(QRectF(x + 26 * u, y + 0.5 * u, w - 28 * u, 4.3 * u), field, label, 3.6 * u);
+    }
+}
+
+const QString& homeField()
+{
+    static const QString name = FieldNames::Compose(FieldNames::TKind::TeamHome);
+    return name;
+}
+
+const QString& awayField()
+{
+    static const QString name = FieldNames::Compose(FieldNames::TKind::TeamAway);
+    return name;
 }
 
 void playersBlock(TCanvas& c, const QRectF& area, const TTexts& tx, bool teams, double& y)
 {
     const double u = c.u;
     const QString who = teams ? tx.team : tx.player;
-    fieldLine(c, area.left(), y, area.width() / 2, who + QStringLiteral(" A:"));
-    fieldLine(c, area.left() + area.width() / 2, y, area.width() / 2, who + QStringLiteral(" B:"));
+    fieldLine(c, area.left(), y, area.width() / 2, who + QStringLiteral(" A:"), homeField());
+    fieldLine(c, area.left() + area.width() / 2, y, area.width() / 2, who + QStringLiteral(" B:"), awayField());
     y += 8 * u;
     fieldLine(c, area.left(), y, area.width() / 3, tx.umpire);
     fieldLine(c, area.left() + area.width() / 3, y, area.width() / 3, tx.start);
@@ -111,8 +127,9 @@ void dartsSheet(std::vector<TPage>& pages, const TSampleTemplate& t, const QStri
         const QRectF area = frame(c, size, title, QString(), t.sport, tx, p + 1, 2);
         double y = area.top();
         if (p == 0) {
-            fieldLine(c, area.left(), y, area.width() / 2, tx.player + QStringLiteral(" A:"));
-            fieldLine(c, area.left() + area.width() / 2, y, area.width() / 2, tx.player + QStringLiteral(" B:"));
+            fieldLine(c, area.left(), y, area.width() / 2, tx.player + QStringLiteral(" A:"), homeField());
+            fieldLine(c, area.left() + area.width() / 2, y, area.width() / 2, tx.player + QStringLiteral(" B:"),
+                      awayField());
             y += 9 * u;
         }
         const int first = p * perPage;

@@ -30,7 +30,9 @@ std::vector<std::vector<std::pair<int, int>>> schedule(int n)
     return rounds;
 }
 
-void crossTable(TCanvas& c, const QRectF& r, int n, const TTexts& tx, const QString& firstLabel = {})
+// firstPlayer: the number of the table's first player among all players of the sheet, for the field names.
+void crossTable(TCanvas& c, const QRectF& r, int n, const TTexts& tx, const QString& firstLabel = {},
+                int firstPlayer = 1)
 {
     const double u = c.u;
     const double numW = 8 * u;
@@ -48,6 +50,19 @@ void crossTable(TCanvas& c, const QRectF& r, int n, const TTexts& tx, const QStr
     table(
         c, r, widths, header, n, [](int row, int col) { return col == 0 ? QString::number(row + 1) : QString(); },
         [](int row, int col) { return col - 2 == row; });
+    // Each player is one field shown twice: in the name column and at the head of the player's column, where
+    // the name covers the column's number once filled. Its size is left to the filling program, which fits it to
+    // each box.
+    const double rowH = r.height() / (n + 1);
+    for (int i = 0; i < n; ++i) {
+        const QString name = FieldNames::Compose(FieldNames::TKind::Player, firstPlayer + i);
+        // No taller than a bracket's line, so the fitted text keeps the size of handwriting in a tall row.
+        const double h = std::min(rowH * 0.8, 6 * u);
+        c.field(QRectF(r.left() + numW + u, r.top() + (i + 1.5) * rowH - h / 2, nameW - 2 * u, h), name);
+        c.field(
+            QRectF(r.left() + numW + nameW + i * cellW + 0.3 * u, r.top() + rowH * 0.2, cellW - 0.6 * u, rowH * 0.6),
+            name, {}, 0, true);
+    }
 }
 
 } // namespace
@@ -109,7 +124,7 @@ void groupStage(std::vector<TPage>& pages, const TSampleTemplate& t, const QStri
             const QRectF cell(area.left() + (g % 2) * gw, area.top() + (g / 2) * gh, gw - 5 * u, gh - 5 * u);
             const QString name = tx.group.arg(QLatin1Char(char('A' + p * 4 + g)));
             const double tableH = std::min(cell.height() * 0.5, 40 * u);
-            crossTable(c, QRectF(cell.left(), cell.top(), cell.width(), tableH), 4, tx, name);
+            crossTable(c, QRectF(cell.left(), cell.top(), cell.width(), tableH), 4, tx, name, (p * 4 + g) * 4 + 1);
             const auto rounds = schedule(4);
             double y = cell.top() + tableH + 3 * u;
             const double lineH = std::min(5.5 * u, (cell.bottom() - y) / 6);
