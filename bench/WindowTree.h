@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 struct TWindowTree
@@ -66,4 +67,17 @@ inline std::unique_ptr<TWindowTree> MakeWindowTree(int entries, int styles, int 
     if (!InstallLanguageFiles(made->dataDir))
         return nullptr;
     return made;
+}
+
+// Takes "--trees DIR" off the front of the arguments: the folder that keeps the generated trees for later runs
+// (empty when not given).
+inline QString TakeTreesOption(int& argc, char**& argv)
+{
+    if (argc < 3 || std::strcmp(argv[1], "--trees") != 0)
+        return {};
+    const QString root = QFile::decodeName(argv[2]);
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+    return root;
 }

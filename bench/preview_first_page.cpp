@@ -194,15 +194,5 @@ BENCHMARK(BM_PreviewFirstPageVsPdftoppm)->Iterations(10)->UseManualTime()->Unit(
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    TLoggedMessageBox messages;
-    SetMessageBox(&messages);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetMessageBox(nullptr);
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

@@ -301,23 +301,9 @@ void registerSizes(const char* name, void (*function)(benchmark::State&))
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc >= 3 && std::strcmp(argv[1], "--trees") == 0) {
-        treeRoot() = QFile::decodeName(argv[2]);
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
-    }
-    QApplication app(argc, argv);
-    TLoggedMessageBox messages;
-    SetMessageBox(&messages);
-    registerSizes("BM_StartResponsiveness", BM_StartResponsiveness);
-    registerSizes("BM_ReloadResponsiveness", BM_ReloadResponsiveness);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetMessageBox(nullptr);
-    return 0;
+    treeRoot() = TakeTreesOption(argc, argv);
+    return RunWindowBenchmarks(argc, argv, [] {
+        registerSizes("BM_StartResponsiveness", BM_StartResponsiveness);
+        registerSizes("BM_ReloadResponsiveness", BM_ReloadResponsiveness);
+    });
 }

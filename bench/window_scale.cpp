@@ -289,25 +289,11 @@ void registerSizes(const char* name, void (*function)(benchmark::State&), int sm
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc >= 3 && std::strcmp(argv[1], "--trees") == 0) {
-        treeRoot() = QFile::decodeName(argv[2]);
-        argv[2] = argv[0];
-        argv += 2;
-        argc -= 2;
-    }
-    QApplication app(argc, argv);
-    TLoggedMessageBox messages;
-    SetMessageBox(&messages);
-    registerSizes("BM_LoaderAvailability", BM_LoaderAvailability, 3, 1);
-    registerSizes("BM_WindowStart", BM_WindowStart, 3, 2);
-    registerSizes("BM_WindowFilter", BM_WindowFilter, 12, 12);
-    registerSizes("BM_WindowSort", BM_WindowSort, 6, 6);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SetMessageBox(nullptr);
-    return 0;
+    treeRoot() = TakeTreesOption(argc, argv);
+    return RunWindowBenchmarks(argc, argv, [] {
+        registerSizes("BM_LoaderAvailability", BM_LoaderAvailability, 3, 1);
+        registerSizes("BM_WindowStart", BM_WindowStart, 3, 2);
+        registerSizes("BM_WindowFilter", BM_WindowFilter, 12, 12);
+        registerSizes("BM_WindowSort", BM_WindowSort, 6, 6);
+    });
 }
