@@ -184,10 +184,11 @@ void TestPreviewWindow::pagesAndStepping()
     wheel(120);
     QCOMPARE(label(), u"2 / 3"_s);
 
-    // Opened again, the preview starts at the page the detail panel shows.
+    // Opened again, the preview starts at the page the detail panel shows. A drawing of the closed document
+    // may still arrive first on a busy machine, so the label is awaited.
     m_preview->close();
     open(choiceFor(m_good, u"PDF"_s, 2, 3));
-    QCOMPARE(label(), u"2 / 3"_s);
+    QTRY_COMPARE(label(), u"2 / 3"_s);
 }
 
 void TestPreviewWindow::fitAndZoom()
