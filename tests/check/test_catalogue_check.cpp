@@ -360,13 +360,13 @@ void TestCatalogueCheck::findingKindsInTheirOrder()
 namespace {
 
 // The A4 form of the fixture's bracket: event and place, and the lines slot.1 to slot.count.
-FormPdf::TPdfSpec bracketForm(int count)
+FormPdf::TPdfRecipe bracketForm(int count)
 {
-    FormPdf::TPdfSpec spec;
-    spec.fields << FormPdf::Field(QStringLiteral("event")) << FormPdf::Field(QStringLiteral("place"));
+    FormPdf::TPdfRecipe recipe;
+    recipe.fields << FormPdf::Field(QStringLiteral("event")) << FormPdf::Field(QStringLiteral("place"));
     for (int i = 1; i <= count; ++i)
-        spec.fields << FormPdf::Field(QStringLiteral("slot.%1").arg(i), {}, {QRectF(40, 100 + 30 * i, 150, 20)});
-    return spec;
+        recipe.fields << FormPdf::Field(QStringLiteral("slot.%1").arg(i), {}, {QRectF(40, 100 + 30 * i, 150, 20)});
+    return recipe;
 }
 
 } // namespace
@@ -381,23 +381,23 @@ void TestCatalogueCheck::formFields_data()
     QTest::newRow("alike") << four << four << QStringList{};
     QTest::newRow("no fields beside none") << FormPdf::Make({}) << QByteArray("%PDF-1.4 broken") << QStringList{};
 
-    FormPdf::TPdfSpec gap = bracketForm(4);
+    FormPdf::TPdfRecipe gap = bracketForm(4);
     gap.fields.removeAt(4); // slot.3
     QTest::newRow("a gap") << FormPdf::Make(gap) << FormPdf::Make(gap)
                            << QStringList{"form-slot-numbers A4.pdf lack 3", "form-slot-numbers A4-L.pdf lack 3"};
-    FormPdf::TPdfSpec twice = bracketForm(2);
+    FormPdf::TPdfRecipe twice = bracketForm(2);
     twice.fields[3].boxes << QRectF(300, 100, 100, 20);
     QTest::newRow("a slot twice") << FormPdf::Make(twice) << FormPdf::Make(twice)
                                   << QStringList{"form-slot-numbers A4.pdf slot 2 has more than one box",
                                                  "form-slot-numbers A4-L.pdf slot 2 has more than one box"};
-    FormPdf::TPdfSpec outside = bracketForm(2);
+    FormPdf::TPdfRecipe outside = bracketForm(2);
     outside.fields[1].boxes = {QRectF(500, 800, 200, 20)};
     QTest::newRow("off the page") << four << FormPdf::Make(outside)
                                   << QStringList{"form-field-outside-page A4-L.pdf \"place\" lies outside page 1",
                                                  "form-fields-differ A4.pdf only here: \"slot.3\", \"slot.4\""};
     QTest::newRow("variants differ") << FormPdf::Make(bracketForm(2)) << four
                                      << QStringList{"form-fields-differ A4.pdf only there: \"slot.3\", \"slot.4\""};
-    FormPdf::TPdfSpec unknown = bracketForm(2);
+    FormPdf::TPdfRecipe unknown = bracketForm(2);
     unknown.fields << FormPdf::Field(QStringLiteral("Slot.3")) << FormPdf::Field(QStringLiteral("Umpire"));
     QTest::newRow("unknown names") << FormPdf::Make(unknown) << FormPdf::Make(unknown)
                                    << QStringList{"form-field-unknown A4.pdf \"Slot.3\" looks like",

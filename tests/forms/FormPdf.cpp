@@ -19,25 +19,25 @@ Obj parse(const QByteArray& text)
 
 } // namespace
 
-TFieldSpec Field(const QString& name, const QString& altName, const QList<QRectF>& boxes)
+TFieldRecipe Field(const QString& name, const QString& altName, const QList<QRectF>& boxes)
 {
-    TFieldSpec f;
+    TFieldRecipe f;
     f.name = name;
     f.altName = altName;
     f.boxes = boxes.isEmpty() ? QList<QRectF>{QRectF(50, 50, 200, 20)} : boxes;
     return f;
 }
 
-QByteArray Make(const TPdfSpec& given)
+QByteArray Make(const TPdfRecipe& given)
 {
-    TPdfSpec spec = given;
-    if (spec.pages.isEmpty()) {
-        spec.pages << QSizeF(595, 842);
+    TPdfRecipe recipe = given;
+    if (recipe.pages.isEmpty()) {
+        recipe.pages << QSizeF(595, 842);
     }
     QPDF pdf;
     pdf.emptyPDF();
     QPDFPageDocumentHelper pages(pdf);
-    for (const QSizeF& size : spec.pages) {
+    for (const QSizeF& size : recipe.pages) {
         Obj page = parse("<< /Type /Page /MediaBox [0 0 " + QByteArray::number(size.width()) + ' ' +
                          QByteArray::number(size.height()) + "] /Resources << >> >>");
         page.replaceKey("/Contents", Obj::newStream(&pdf, std::string("0 0 1 rg 10 10 5 5 re f\n")));
@@ -45,7 +45,7 @@ QByteArray Make(const TPdfSpec& given)
     }
     const std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
     Obj fields = Obj::newArray();
-    for (const TFieldSpec& f : spec.fields) {
+    for (const TFieldRecipe& f : recipe.fields) {
         Obj field = parse("<< /FT /Tx /DA (/Helv 10 Tf 0 g) " + f.extra + " >>");
         field.replaceKey("/T", Obj::newUnicodeString(f.name.toStdString()));
         if (!f.altName.isEmpty()) {
@@ -60,7 +60,7 @@ QByteArray Make(const TPdfSpec& given)
         // One box: the field is its own widget, as form editors write it. More: the boxes are its kids.
         const bool merged = f.boxes.size() == 1;
         field = pdf.makeIndirectObject(field);
-        if (spec.parentRing && fields.getArrayNItems() == 0) {
+        if (recipe.parentRing && fields.getArrayNItems() == 0) {
             Obj a = pdf.makeIndirectObject(parse("<< /T (a) >>"));
             Obj b = pdf.makeIndirectObject(parse("<< /T (b) >>"));
             a.replaceKey("/Parent", b);
@@ -71,7 +71,7 @@ QByteArray Make(const TPdfSpec& given)
         for (qsizetype i = 0; i < f.boxes.size(); ++i) {
             const int pageNo = i < f.pages.size() ? f.pages[i] : 0;
             Obj page = all[size_t(pageNo)].getObjectHandle();
-            const double h = spec.pages[pageNo].height();
+            const double h = recipe.pages[pageNo].height();
             const QRectF& r = f.boxes[i];
             Obj widget = merged ? field : pdf.makeIndirectObject(Obj::newDictionary());
             widget.replaceKey("/Type", Obj::newName("/Annot"));
@@ -96,18 +96,18 @@ QByteArray Make(const TPdfSpec& given)
     Obj form = parse("<< /DR << /Font << /Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
                      "/Encoding /WinAnsiEncoding >> >> >> /DA (/Helv 10 Tf 0 g) >>");
     form.replaceKey("/Fields", fields);
-    if (spec.xfa) {
+    if (recipe.xfa) {
         form.replaceKey("/XFA", Obj::newStream(&pdf, std::string("<xdp:xdp xmlns:xdp=\"http://ns.adobe.com/xdp/\">"
                                                                  "<template/></xdp:xdp>")));
     }
-    if ((!spec.fields.isEmpty() || spec.xfa) && !spec.noFormDictionary) {
+    if ((!recipe.fields.isEmpty() || recipe.xfa) && !recipe.noFormDictionary) {
         pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(form));
     }
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
     writer.setStaticID(true);
-    if (spec.encrypted) {
-        writer.setR6EncryptionParameters(spec.userPassword.constData(), "owner", true, true, true, true, true, true,
+    if (recipe.encrypted) {
+        writer.setR6EncryptionParameters(recipe.userPassword.constData(), "owner", true, true, true, true, true, true,
                                          qpdf_r3p_full, true);
     }
     writer.write();

@@ -9,7 +9,7 @@
 // Small PDFs with text form fields for the tests, written with qpdf.
 namespace FormPdf {
 
-struct TFieldSpec
+struct TFieldRecipe
 {
     QString name;    // the field's own name (/T), written as it is, periods included
     QString altName; // /TU, none when empty
@@ -21,10 +21,10 @@ struct TFieldSpec
     QByteArray extra; // raw dictionary entries for the field, such as an action ("/AA << ... >>")
 };
 
-struct TPdfSpec
+struct TPdfRecipe
 {
     QList<QSizeF> pages; // none: one A4 page
-    QList<TFieldSpec> fields;
+    QList<TFieldRecipe> fields;
     bool xfa = false;              // an XML form packet; with no fields that is all the form there is
     bool encrypted = false;        // AES-256, opened by the empty user password
     QByteArray userPassword;       // with encrypted: the password needed to open it
@@ -33,8 +33,8 @@ struct TPdfSpec
 };
 
 // A field with one box on page 0 unless boxes are given.
-TFieldSpec Field(const QString& name, const QString& altName = {}, const QList<QRectF>& boxes = {});
+TFieldRecipe Field(const QString& name, const QString& altName = {}, const QList<QRectF>& boxes = {});
 
-QByteArray Make(const TPdfSpec& spec);
+QByteArray Make(const TPdfRecipe& recipe);
 
 } // namespace FormPdf

@@ -24,19 +24,19 @@ private slots:
 
 void TestFormFields::readsTextFields()
 {
-    FormPdf::TPdfSpec spec;
-    spec.pages = {QSizeF(595, 842), QSizeF(842, 595)};
-    FormPdf::TFieldSpec event =
+    FormPdf::TPdfRecipe recipe;
+    recipe.pages = {QSizeF(595, 842), QSizeF(842, 595)};
+    FormPdf::TFieldRecipe event =
         FormPdf::Field(QStringLiteral("event"), QStringLiteral("Název akce"), {QRectF(40, 60, 300, 18)});
     event.maxLength = 40;
-    FormPdf::TFieldSpec player =
+    FormPdf::TFieldRecipe player =
         FormPdf::Field(QStringLiteral("player.1"), {}, {QRectF(40, 100, 120, 14), QRectF(300, 80, 30, 14)});
     player.pages = {0, 1};
-    FormPdf::TFieldSpec locked = FormPdf::Field(QStringLiteral("Umpire"), {}, {QRectF(40, 500, 100, 14)});
+    FormPdf::TFieldRecipe locked = FormPdf::Field(QStringLiteral("Umpire"), {}, {QRectF(40, 500, 100, 14)});
     locked.readOnly = true;
-    spec.fields = {event, player, locked};
+    recipe.fields = {event, player, locked};
 
-    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(spec));
+    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(recipe));
     const FormFields::TFormInfo& info = doc.info();
     QCOMPARE(info.problem, TProblem::None);
     QCOMPARE(info.pageSizes, (QList<QSizeF>{QSizeF(595, 842), QSizeF(842, 595)}));
@@ -70,24 +70,24 @@ void TestFormFields::problems_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("problem");
 
-    FormPdf::TPdfSpec plain;
+    FormPdf::TPdfRecipe plain;
     QTest::newRow("no form") << FormPdf::Make(plain) << int(TProblem::NoFields);
-    FormPdf::TPdfSpec xfa;
+    FormPdf::TPdfRecipe xfa;
     xfa.xfa = true;
     QTest::newRow("XML form only") << FormPdf::Make(xfa) << int(TProblem::XfaOnly);
-    FormPdf::TPdfSpec hybrid;
+    FormPdf::TPdfRecipe hybrid;
     hybrid.xfa = true;
     hybrid.fields = {FormPdf::Field(QStringLiteral("event"))};
     QTest::newRow("XML form beside fields") << FormPdf::Make(hybrid) << int(TProblem::None);
 
-    FormPdf::TPdfSpec encrypted;
+    FormPdf::TPdfRecipe encrypted;
     encrypted.fields = {FormPdf::Field(QStringLiteral("event"))};
     encrypted.encrypted = true;
     QTest::newRow("encrypted, opens without password") << FormPdf::Make(encrypted) << int(TProblem::Encrypted);
     encrypted.userPassword = "secret";
     QTest::newRow("encrypted with a password") << FormPdf::Make(encrypted) << int(TProblem::Encrypted);
 
-    FormPdf::TPdfSpec good;
+    FormPdf::TPdfRecipe good;
     good.fields = {FormPdf::Field(QStringLiteral("event"))};
     const QByteArray whole = FormPdf::Make(good);
     QTest::newRow("not a PDF") << QByteArray("<html>hello</html>") << int(TProblem::Damaged);
@@ -138,15 +138,15 @@ void TestFormFields::fieldCountLimit()
     QFETCH(int, count);
     QFETCH(int, problem);
 
-    FormPdf::TPdfSpec spec;
-    spec.pages = {QSizeF(595, 842), QSizeF(595, 842), QSizeF(595, 842), QSizeF(595, 842)};
+    FormPdf::TPdfRecipe recipe;
+    recipe.pages = {QSizeF(595, 842), QSizeF(595, 842), QSizeF(595, 842), QSizeF(595, 842)};
     for (int i = 0; i < count; ++i) {
-        FormPdf::TFieldSpec f = FormPdf::Field(QStringLiteral("slot.%1").arg(i + 1), {},
-                                               {QRectF(10 + i % 50 * 11, 10 + i / 50 % 60 * 13, 10, 12)});
+        FormPdf::TFieldRecipe f = FormPdf::Field(QStringLiteral("slot.%1").arg(i + 1), {},
+                                                 {QRectF(10 + i % 50 * 11, 10 + i / 50 % 60 * 13, 10, 12)});
         f.pages = {i % 4};
-        spec.fields << f;
+        recipe.fields << f;
     }
-    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(spec));
+    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(recipe));
     QCOMPARE(int(doc.info().problem), problem);
     QCOMPARE(doc.info().fields.size(), problem == int(TProblem::None) ? count : 0);
 }
@@ -154,9 +154,9 @@ void TestFormFields::fieldCountLimit()
 void TestFormFields::namesStayData()
 {
     const QString markup = QStringLiteral("<b>Round</b> & <img src=x onerror=alert(1)>");
-    FormPdf::TPdfSpec spec;
-    spec.fields = {FormPdf::Field(markup, QStringLiteral("<i>Šéf</i>"))};
-    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(spec));
+    FormPdf::TPdfRecipe recipe;
+    recipe.fields = {FormPdf::Field(markup, QStringLiteral("<i>Šéf</i>"))};
+    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(recipe));
     QCOMPARE(doc.info().problem, TProblem::None);
     QCOMPARE(doc.info().fields.value(0).name, markup);
     QCOMPARE(doc.info().fields.value(0).caption(), QStringLiteral("<i>Šéf</i>"));

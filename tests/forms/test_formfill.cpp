@@ -195,12 +195,12 @@ void TestFormFill::readOnlyFieldLeftAlone()
 
 void TestFormFill::bothWidgetsOfAFieldFilled()
 {
-    FormPdf::TPdfSpec spec;
-    FormPdf::TFieldSpec player =
+    FormPdf::TPdfRecipe recipe;
+    FormPdf::TFieldRecipe player =
         FormPdf::Field(QStringLiteral("player.1"), {}, {QRectF(40, 100, 150, 16), QRectF(300, 60, 60, 16)});
-    spec.fields = {player, FormPdf::Field(QStringLiteral("player.2"), {}, {QRectF(40, 120, 150, 16)}),
-                   FormPdf::Field(QStringLiteral("Umpire"))};
-    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(spec));
+    recipe.fields = {player, FormPdf::Field(QStringLiteral("player.2"), {}, {QRectF(40, 120, 150, 16)}),
+                     FormPdf::Field(QStringLiteral("Umpire"))};
+    const TFormDocument doc = TFormDocument::FromData(FormPdf::Make(recipe));
     QCOMPARE(doc.info().problem, FormFields::TProblem::None);
 
     FormFill::TValues values;
@@ -226,12 +226,12 @@ void TestFormFill::bothWidgetsOfAFieldFilled()
 void TestFormFill::scriptsNeverRun()
 {
     // Keystroke, format and calculate scripts would each change the value; an open action would run first.
-    FormPdf::TPdfSpec spec;
-    FormPdf::TFieldSpec scripted = FormPdf::Field(QStringLiteral("event"));
+    FormPdf::TPdfRecipe recipe;
+    FormPdf::TFieldRecipe scripted = FormPdf::Field(QStringLiteral("event"));
     scripted.extra = "/AA << /K << /S /JavaScript /JS (event.value = 'K';) >> /F << /S /JavaScript /JS "
                      "(event.value = 'F';) >> /C << /S /JavaScript /JS (event.value = 'C';) >> >>";
-    spec.fields = {scripted};
-    QByteArray pdf = FormPdf::Make(spec);
+    recipe.fields = {scripted};
+    QByteArray pdf = FormPdf::Make(recipe);
     const TFormDocument doc = TFormDocument::FromData(pdf);
     QCOMPARE(doc.info().problem, FormFields::TProblem::None);
     const QByteArray filled = FormFill::FilledPdf(doc, {{QStringLiteral("event"), QStringLiteral("Open 2026")}});
@@ -243,10 +243,10 @@ void TestFormFill::sourceNeverChanged()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    FormPdf::TPdfSpec spec;
-    spec.fields = {FormPdf::Field(QStringLiteral("event"))};
+    FormPdf::TPdfRecipe recipe;
+    recipe.fields = {FormPdf::Field(QStringLiteral("event"))};
     const QString source = dir.filePath(QStringLiteral("template.pdf"));
-    const QByteArray original = FormPdf::Make(spec);
+    const QByteArray original = FormPdf::Make(recipe);
     {
         QFile f(source);
         QVERIFY(f.open(QIODevice::WriteOnly));
