@@ -6,6 +6,7 @@
 
 #include "SynthCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 
 struct TWindowTree
@@ -80,4 +82,28 @@ inline QString TakeTreesOption(int& argc, char**& argv)
     argv += 2;
     argc -= 2;
     return root;
+}
+
+// Where the trees are kept between runs ("--trees"); empty: a temporary folder each run.
+inline QString& WindowTreeRoot()
+{
+    static QString root;
+    return root;
+}
+
+// The tree of entries templates x styles x themes, made once per process; nullptr when it cannot be made.
+inline const TWindowTree* SharedWindowTree(int entries, int styles, int themes)
+{
+    static std::map<int, std::unique_ptr<TWindowTree>> trees;
+    auto& slot = trees[entries];
+    if (!slot)
+        slot = MakeWindowTree(entries, styles, themes, WindowTreeRoot());
+    return slot.get();
+}
+
+// Lets the window handle what is queued, paints included.
+inline void SettleWindow()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }

@@ -42,19 +42,9 @@ constexpr int TickMs = 10;
 // A load that never ends fails the benchmark instead of hanging it.
 constexpr int GiveUpMs = 10 * 60 * 1000;
 
-QString& treeRoot()
-{
-    static QString root;
-    return root;
-}
-
 const TWindowTree* tree(int entries)
 {
-    static std::map<int, std::unique_ptr<TWindowTree>> trees;
-    auto& slot = trees[entries];
-    if (!slot)
-        slot = MakeWindowTree(entries, Styles, Themes, treeRoot());
-    return slot.get();
+    return SharedWindowTree(entries, Styles, Themes);
 }
 
 // The ticks of a 10 ms timer on the calling thread and the longest stretch between two of them.
@@ -190,13 +180,6 @@ bool runUntil(QEventLoop& loop)
     return !gaveUp;
 }
 
-// Lets the window handle what is queued, paints included.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 void BM_StartResponsiveness(benchmark::State& state)
 {
     const TWindowTree* synth = tree(int(state.range(0)));
@@ -226,7 +209,7 @@ void BM_StartResponsiveness(benchmark::State& state)
         }
         state.SetIterationTime(gaps.totalSeconds());
         totals.add(gaps);
-        settle();
+        SettleWindow();
         entries = window->catalogue().Items.size();
         window.reset();
         QFile::remove(synth->programDir + QStringLiteral("brackora.ini"));
@@ -251,7 +234,7 @@ void BM_ReloadResponsiveness(benchmark::State& state)
             state.SkipWithError("the window did not reach its welcome page");
             return;
         }
-        settle();
+        SettleWindow();
     }
     TGapTotals totals;
     for (auto _ : state) {
@@ -278,7 +261,7 @@ void BM_ReloadResponsiveness(benchmark::State& state)
         }
         state.SetIterationTime(gaps.totalSeconds());
         totals.add(gaps);
-        settle();
+        SettleWindow();
     }
     totals.report(state);
     state.counters["entries"] = double(window->catalogue().Items.size());
@@ -301,7 +284,7 @@ void registerSizes(const char* name, void (*function)(benchmark::State&))
 
 int main(int argc, char** argv)
 {
-    treeRoot() = TakeTreesOption(argc, argv);
+    WindowTreeRoot() = TakeTreesOption(argc, argv);
     return RunWindowBenchmarks(argc, argv, [] {
         registerSizes("BM_StartResponsiveness", BM_StartResponsiveness);
         registerSizes("BM_ReloadResponsiveness", BM_ReloadResponsiveness);

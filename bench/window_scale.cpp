@@ -55,21 +55,11 @@ namespace {
 constexpr int Styles = 5;
 constexpr int Themes = 4;
 
-QString& treeRoot()
-{
-    static QString root;
-    return root;
-}
-
 using TTree = TWindowTree;
 
 const TTree* tree(int entries)
 {
-    static std::map<int, std::unique_ptr<TTree>> trees;
-    auto& slot = trees[entries];
-    if (!slot)
-        slot = MakeWindowTree(entries, Styles, Themes, treeRoot());
-    return slot.get();
+    return SharedWindowTree(entries, Styles, Themes);
 }
 
 size_t heapInUse()
@@ -90,13 +80,6 @@ std::unique_ptr<TfrmBKView> startWindow(const TTree& tree)
     return window;
 }
 
-// Lets the window handle what is queued, paints included.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 void BM_WindowStart(benchmark::State& state)
 {
     const TTree* synth = tree(int(state.range(0)));
@@ -111,7 +94,7 @@ void BM_WindowStart(benchmark::State& state)
         const size_t before = heapInUse();
         std::unique_ptr<TfrmBKView> window;
         const double started = Seconds([&] { window = startWindow(*synth); });
-        settle();
+        SettleWindow();
         entries = window->catalogue().Items.size();
         perEntry = entries ? double(heapInUse() - before) / double(entries) : 0;
         // The reload of a double click on the version text: the whole load and the filtering after it.
@@ -121,7 +104,7 @@ void BM_WindowStart(benchmark::State& state)
             window->mVerDblClick();
             if (window->isBusy())
                 loop.exec();
-            settle();
+            SettleWindow();
         });
         floor += Seconds([&] { benchmark::DoNotOptimize(WalkPosix(root)); });
         welcome += started;
@@ -172,7 +155,7 @@ void BM_WindowFilter(benchmark::State& state)
             timer->start(0);
             while (timer->isActive())
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-            settle();
+            SettleWindow();
         });
         search += Seconds([&] { benchmark::DoNotOptimize(SearchRows(model->allRows(), text)); });
         filter += filtered;
@@ -201,7 +184,7 @@ void BM_WindowSort(benchmark::State& state)
     // The list shows on the data page, as after a click on the all-templates button.
     if (auto* all = window->findChild<QWidget*>(QStringLiteral("imgQAll")))
         QTest::mouseClick(all, Qt::LeftButton);
-    settle();
+    SettleWindow();
     QHeaderView* header = list->header();
     std::vector<QString> styles;
     std::vector<QString> names;
@@ -217,7 +200,7 @@ void BM_WindowSort(benchmark::State& state)
         const double sorted = Seconds([&] {
             QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                               QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-            settle();
+            SettleWindow();
         });
         if (window->listModel()->sortColumn() != column) {
             state.SkipWithError("the click missed the header section");
@@ -289,7 +272,7 @@ void registerSizes(const char* name, void (*function)(benchmark::State&), int sm
 
 int main(int argc, char** argv)
 {
-    treeRoot() = TakeTreesOption(argc, argv);
+    WindowTreeRoot() = TakeTreesOption(argc, argv);
     return RunWindowBenchmarks(argc, argv, [] {
         registerSizes("BM_LoaderAvailability", BM_LoaderAvailability, 3, 1);
         registerSizes("BM_WindowStart", BM_WindowStart, 3, 2);
