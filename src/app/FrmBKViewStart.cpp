@@ -10,6 +10,7 @@
 #include "browser/list/FilterRules.h"
 #include "browser/list/TemplateListModel.h"
 #include "browser/list/TemplateListView.h"
+#include "browser/fill/FillPanel.h"
 #include "browser/preview/PreviewWindow.h"
 #include "browser/print/TemplatePrinting.h"
 #include "catalogue/CatalogueLoader.h"
@@ -228,6 +229,9 @@ Settings::TSettingsState TfrmBKView::currentSettings() const
     state.formatTag = pDetail->checkedFormatTag();
     if (m_previewPlaced)
         state.previewPlacement = WindowPlacement::CurrentPlacement(*m_preview);
+    // Typing not yet paused for a redraw counts too.
+    if (m_fillStarted)
+        state.fillIn = m_fill->values();
     return state;
 }
 
