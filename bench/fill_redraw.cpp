@@ -1,7 +1,7 @@
 // The fill-in's redraw: from a typed name to the first page of the filled copy drawn for the preview (the
 // values planned, the copy filled by poppler, written to a temporary file and its first page drawn by the
 // preview's renderer) against drawing the same page of the unfilled template, both in every iteration.
-// The template is the sample generator's single-elimination bracket for 128 on A3, several pages long.
+// The template is the sample generator's single-elimination bracket for 64 on A3, five pages long.
 //
 //   brackora_bench_fill_redraw [benchmark options]
 
@@ -49,9 +49,9 @@ double drawFirstPage(const QString& file)
 void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
 {
     SampleGen::TSampleTemplate bracket;
-    bracket.id = QStringLiteral("se128");
+    bracket.id = QStringLiteral("se64");
     bracket.form = SampleGen::TFormKind::SingleElimination;
-    bracket.entrants = 128;
+    bracket.entrants = 64;
     bracket.sport = QStringLiteral("trophy");
     const SampleGen::TLook look = SampleGen::LookOf(QStringLiteral("classic"), QStringLiteral("navy"));
     const QByteArray data =
@@ -72,7 +72,7 @@ void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
     state.counters["pages"] = document.info().pageSizes.size();
     FormFill::TValues values;
     values.event = QStringLiteral("Club championship");
-    for (int i = 1; i <= 127; ++i)
+    for (int i = 1; i <= 63; ++i)
         values.participants << QStringLiteral("Player %1").arg(i);
     double filledTotal = 0;
     double plainTotal = 0;
