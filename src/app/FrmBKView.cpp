@@ -188,6 +188,7 @@ TfrmBKView::TfrmBKView(const QString& programDir, QWidget* parent)
     for (QAction* action : std::as_const(m_templateActions))
         action->setEnabled(pDetail->commandsEnabled());
     connect(m_preview, &TPreviewWindow::printRequested, this, &TfrmBKView::miPrintClick);
+    setupFillIn();
     vstList->setDragSource([this](int row) { return dragFile(row); });
     updatePrintActions();
     connect(vstList->header(), &QHeaderView::sectionClicked, this, [this](int column) {

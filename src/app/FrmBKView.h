@@ -29,6 +29,7 @@ class TSaveDialogTexts;
 class TCategoryTree;
 class TClickLabel;
 class TDetailPanel;
+class TFillPanel;
 class TPreviewWindow;
 class TTemplateListModel;
 class TTemplateListView;
@@ -146,6 +147,17 @@ private:
     // What a row dragged out of the list offers: the file of the variant the detail panel chooses for it.
     TDragFile dragFile(int row);
     void miPreviewClick();
+    // Fill in ...: the preview with the fill-in panel beside its pages, which show the filled copy.
+    void setupFillIn();
+    void miFillInClick();
+    // Why the chosen variant cannot be filled in, in the language shown; empty when it can.
+    QString fillInProblem();
+    void updateFillActions();
+    bool fillOpen() const;
+    void redrawFilled();
+    void saveFilledClick();
+    void printFilled(QWidget* parent);
+    QString previewDragFile();
     void placePreviewWindow();
     void followInPreview();
     void settleDetail();
@@ -230,7 +242,11 @@ private:
     QAction* acSearch = nullptr;
     QAction* acExport = nullptr;
     QAction* miPrint = nullptr;
+    QAction* miFillIn = nullptr;
     TPreviewWindow* m_preview = nullptr;
+    TFillPanel* m_fill = nullptr;
+    // The panel starts with the remembered values when first opened.
+    bool m_fillStarted = false;
     // From its first showing on, the preview's placement is the window's own.
     bool m_previewPlaced = false;
 

@@ -6,6 +6,7 @@
 #include "browser/WindowPlacement.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/detail/TemplateCommands.h"
+#include "browser/fill/FillPanel.h"
 #include "browser/list/CategoryTree.h"
 #include "browser/list/FilterRules.h"
 #include "browser/list/TemplateListModel.h"
@@ -126,6 +127,10 @@ void TfrmBKView::miPrintClick()
         return;
     // Asked from the preview, the print dialog belongs to the preview.
     QWidget* parent = m_preview->isActiveWindow() ? static_cast<QWidget*>(m_preview) : this;
+    if (fillOpen()) {
+        printFilled(parent);
+        return;
+    }
     showCommandOutcome(TemplatePrinting::PrintWithDialog(choice, parent, m_session.texts()));
 }
 
@@ -143,6 +148,7 @@ void TfrmBKView::updatePrintActions()
         action->setEnabled(support == TemplatePrinting::TPrintSupport::Printable);
         action->setToolTip(hint.isEmpty() ? action->text() : hint);
     }
+    updateFillActions();
 }
 
 TDragFile TfrmBKView::dragFile(int row)
@@ -212,6 +218,8 @@ void TfrmBKView::miPreviewClick()
     if (!focusedVisibleItem())
         return;
     placePreviewWindow();
+    // Preview shows the template as it is; Fill in ... opens the panel again.
+    m_fill->hide();
     if (m_preview->isVisible())
         m_preview->raise(); // from behind another window; a window being shown comes up on top
     m_preview->show();
@@ -245,7 +253,8 @@ void TfrmBKView::placePreviewWindow()
 
 void TfrmBKView::followInPreview()
 {
-    if (!m_preview->isVisible())
+    // The open fill-in panel follows the choice itself (updateFillActions).
+    if (!m_preview->isVisible() || fillOpen())
         return;
     m_preview->showChoice(chosenVariant());
 }

@@ -166,6 +166,10 @@ void TfrmBKView::createListMenu()
     QAction* miOpenTemplate = add(ObjectNames::miOpenTemplate, QStringLiteral("Open template"), TSmallImage::Open);
     QAction* miSave = add(ObjectNames::miSave, QStringLiteral("Save template as ..."), TSmallImage::Save);
     QAction* miPreview = add(ObjectNames::miPreview, QStringLiteral("Preview"), TSmallImage::Preview);
+    miFillIn = add(ObjectNames::miFillIn, QStringLiteral("Fill in ..."), TSmallImage::None);
+    miFillIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    miFillIn->setShortcutContext(Qt::WindowShortcut);
+    addAction(miFillIn);
     miPrint = add(ObjectNames::miPrint, QStringLiteral("Print ..."), TSmallImage::Print);
     miPrint->setShortcut(QKeySequence::Print);
     miPrint->setShortcutContext(Qt::WindowShortcut);

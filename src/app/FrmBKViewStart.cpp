@@ -6,6 +6,7 @@
 #include "browser/WindowPlacement.h"
 #include "browser/detail/DetailPanel.h"
 #include "browser/detail/TemplateCommands.h"
+#include "browser/fill/FillPanel.h"
 #include "browser/list/CategoryTree.h"
 #include "browser/list/FilterRules.h"
 #include "browser/list/TemplateListModel.h"
@@ -228,6 +229,9 @@ Settings::TSettingsState TfrmBKView::currentSettings() const
     state.formatTag = pDetail->checkedFormatTag();
     if (m_previewPlaced)
         state.previewPlacement = WindowPlacement::CurrentPlacement(*m_preview);
+    // Typing not yet paused for a redraw counts too.
+    if (m_fillStarted)
+        state.fillIn = m_fill->values();
     return state;
 }
 

@@ -16,6 +16,7 @@ inline constexpr char pumList[] = "pumList";
 inline constexpr char miOpenTemplate[] = "miOpenTemplate";
 inline constexpr char miSave[] = "miSave";
 inline constexpr char miPreview[] = "miPreview";
+inline constexpr char miFillIn[] = "miFillIn";
 inline constexpr char miPrint[] = "miPrint";
 inline constexpr char N2[] = "N2";
 inline constexpr char miAddToFavs[] = "miAddToFavs";

@@ -31,5 +31,13 @@ TUiTexts LoadUiTexts(const TLanguageManager& manager, const TUiTexts& previous)
     read(u"str_tmpl_id", texts.str_tmpl_id);
     read(u"msg_print_progress", texts.msg_print_progress);
     read(u"msg_print_cancelled", texts.msg_print_cancelled);
+    read(u"msg_fill_notemplate", texts.msg_fill_notemplate);
+    read(u"msg_fill_notpdf", texts.msg_fill_notpdf);
+    read(u"msg_fill_nofields", texts.msg_fill_nofields);
+    read(u"msg_fill_encrypted", texts.msg_fill_encrypted);
+    read(u"msg_fill_damaged", texts.msg_fill_damaged);
+    read(u"msg_fill_toolarge", texts.msg_fill_toolarge);
+    read(u"msg_fill_toomanyfields", texts.msg_fill_toomanyfields);
+    read(u"msg_fill_unreadable", texts.msg_fill_unreadable);
     return texts;
 }

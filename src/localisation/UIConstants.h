@@ -41,6 +41,15 @@ struct TUiTexts
     // Printing: the progress (%d: the page being printed, %d: the pages in all) and the end of a cancelled print.
     QString msg_print_progress = QStringLiteral("Printing page %d of %d ...");
     QString msg_print_cancelled = QStringLiteral("Printing was cancelled.");
+    // Fill in: why the command is unavailable for the chosen variant (its hint).
+    QString msg_fill_notemplate = QStringLiteral("Choose a template to fill in.");
+    QString msg_fill_notpdf = QStringLiteral("Only PDF templates can be filled in.");
+    QString msg_fill_nofields = QStringLiteral("This template has no fields to fill in.");
+    QString msg_fill_encrypted = QStringLiteral("The document is encrypted and cannot be filled in.");
+    QString msg_fill_damaged = QStringLiteral("The file is damaged or is not a PDF document.");
+    QString msg_fill_toolarge = QStringLiteral("The file is too large to be filled in.");
+    QString msg_fill_toomanyfields = QStringLiteral("The document has too many fields to be filled in.");
+    QString msg_fill_unreadable = QStringLiteral("The file cannot be read.");
 };
 
 // The texts of the language manager's language: every constant it has, and for each one it lacks the value

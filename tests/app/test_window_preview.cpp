@@ -262,7 +262,7 @@ void TestWindowPreview::printIsOfferedForTheFormatsDrawnHere()
     auto* miPrint = find<QAction>("miPrint");
     QCOMPARE(miPrint->text(), u"Print ..."_s); // from the language file
     const QList<QAction*> items = find<QMenu>("pumList")->actions();
-    QCOMPARE(items.indexOf(miPrint), items.indexOf(find<QAction>("miPreview")) + 1);
+    QCOMPARE(items.indexOf(miPrint), items.indexOf(find<QAction>("miFillIn")) + 1);
     QVERIFY(!miPrint->isEnabled());
     QCOMPARE(miPrint->toolTip(), m_window->session().texts().msg_print_notemplate);
 

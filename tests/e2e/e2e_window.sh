@@ -345,8 +345,9 @@ xdotool key ctrl+f Return Return # back to the list, where Enter opens the focus
 opened_once() { [[ -f $OPENED && $(wc -l <"$OPENED") -ge 1 ]]; }
 wait_for "the desktop to be asked to open a file" opened_once
 
-# The list's popup menu: Open, Save as, Preview, Print, then Add to favorites.
-xdotool key Menu Down Down Down Down Down Return
+# The list's popup menu: Open, Save as, Preview, Fill in (the sample's PDFs have fields), Print, then Add to
+# favorites.
+xdotool key Menu Down Down Down Down Down Down Return
 
 # ODT, the first of the format box's second row of four, below the paper and orientation boxes.
 click_at $((width - 20 - 292 + 292 / 8)) 645

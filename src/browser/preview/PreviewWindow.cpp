@@ -7,15 +7,21 @@
 #include "support/widgets/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDrag>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -163,6 +169,10 @@ TPreviewWindow::TPreviewWindow(QWidget* parent)
     auto* spring = new QWidget(m_toolBar);
     spring->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_toolBar->addWidget(spring);
+    m_acFillIn = addCommand("acPreviewFillIn", QStringLiteral("Fill in ..."), TSmallImage::None,
+                            {QKeySequence(Qt::CTRL | Qt::Key_E)});
+    m_acFillIn->setEnabled(false);
+    m_toolBar->addAction(m_acFillIn);
     m_acPrint = addCommand("acPreviewPrint", QStringLiteral("Print ..."), TSmallImage::Print,
                            {QKeySequence(Qt::CTRL | Qt::Key_P)});
     m_acPrint->setEnabled(false);
@@ -184,6 +194,7 @@ TPreviewWindow::TPreviewWindow(QWidget* parent)
     connect(m_acZoomIn, &QAction::triggered, this, &TPreviewWindow::zoomIn);
     connect(m_acZoomOut, &QAction::triggered, this, &TPreviewWindow::zoomOut);
     connect(m_acPrint, &QAction::triggered, this, &TPreviewWindow::printRequested);
+    connect(m_acFillIn, &QAction::triggered, this, &TPreviewWindow::fillInRequested);
     connect(m_acClose, &QAction::triggered, this, &QWidget::close);
 
     m_lbThumbNote = new QLabel(QStringLiteral("This is the thumbnail; open the file to see the real page."), this);
@@ -222,7 +233,12 @@ TPreviewWindow::TPreviewWindow(QWidget* parent)
     m_scroll->setWidget(m_view);
     m_scroll->installEventFilter(this);
     m_scroll->viewport()->installEventFilter(this);
-    layout->addWidget(m_scroll, 1);
+    m_view->installEventFilter(this);
+    m_stage = new QHBoxLayout;
+    m_stage->setContentsMargins(0, 0, 0, 0);
+    m_stage->setSpacing(0);
+    m_stage->addWidget(m_scroll, 1);
+    layout->addLayout(m_stage, 1);
 
     updateTitle();
     updateControls();
@@ -258,6 +274,25 @@ void TPreviewWindow::updateTitle()
 void TPreviewWindow::showChoice(const TemplateCommands::TTemplateChoice& choice)
 {
     showSource(SourceForChoice(choice));
+}
+
+void TPreviewWindow::setSidePanel(QWidget* panel)
+{
+    m_side = panel;
+    panel->setParent(this);
+    panel->hide();
+    m_stage->addWidget(panel);
+}
+
+void TPreviewWindow::showCopy(const QString& file)
+{
+    if (m_source.kind != TPreviewKind::Pdf || m_source.templatePath.isEmpty())
+        return;
+    m_source.files = {file};
+    m_failed = false;
+    // The copy has the template's pages: the page and the zoom stay, and the old image stands in meanwhile.
+    m_renderer->setSource(m_source);
+    requestPage();
 }
 
 void TPreviewWindow::showSource(const TPreviewSource& source)
@@ -504,6 +539,8 @@ void TPreviewWindow::closeEvent(QCloseEvent* event)
     m_mode = TFitMode::Window;
     m_view->clear();
     m_lbThumbNote->hide();
+    if (m_side)
+        m_side->hide();
     updateTitle();
     updateControls();
     QWidget::closeEvent(event);
@@ -519,6 +556,23 @@ bool TPreviewWindow::eventFilter(QObject* watched, QEvent* event)
         updateControls();
     } else if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         return wheelOverPage(static_cast<QWheelEvent*>(event));
+    } else if (watched == m_view && event->type() == QEvent::MouseButtonPress) {
+        m_pressAt = static_cast<QMouseEvent*>(event)->position().toPoint();
+    } else if (watched == m_view && event->type() == QEvent::MouseMove) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if ((mouse->buttons() & Qt::LeftButton) && dragFile &&
+            (mouse->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
+            const QString file = dragFile();
+            if (!file.isEmpty()) {
+                auto* drag = new QDrag(this);
+                auto* data = new QMimeData;
+                data->setUrls({QUrl::fromLocalFile(file)});
+                drag->setMimeData(data);
+                drag->setPixmap(QPixmap::fromImage(m_view->image()).scaled(96, 96, Qt::KeepAspectRatio));
+                drag->exec(Qt::CopyAction);
+            }
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

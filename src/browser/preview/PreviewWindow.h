@@ -6,9 +6,13 @@
 #include "browser/preview/PreviewPages.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
+#include <functional>
+
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -70,6 +74,18 @@ public:
 
     // Print ... only asks (printRequested); it starts disabled, for the one who prints to enable.
     QAction* printAction() const { return m_acPrint; }
+    // Fill in ... only asks too (fillInRequested), and starts disabled.
+    QAction* fillInAction() const { return m_acFillIn; }
+
+    // A panel shown to the right of the pages, hidden until asked; the window takes it over. Closing the window
+    // hides it again.
+    void setSidePanel(QWidget* panel);
+    QWidget* sidePanel() const { return m_side; }
+    // Shows the document in file in place of the source's own file, keeping the page and the zoom: a filled
+    // copy of the template whose name stays in the title.
+    void showCopy(const QString& file);
+    // The file dragging the page out offers; none: the page is not dragged.
+    std::function<QString()> dragFile;
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
@@ -80,6 +96,7 @@ signals:
     // The page image answering the latest request was painted for the first time.
     void pageDrawn(int page);
     void printRequested();
+    void fillInRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,5 +143,9 @@ private:
     QAction* m_acZoomIn = nullptr;
     QAction* m_acZoomOut = nullptr;
     QAction* m_acPrint = nullptr;
+    QAction* m_acFillIn = nullptr;
+    QWidget* m_side = nullptr;
+    QHBoxLayout* m_stage = nullptr;
+    QPoint m_pressAt;
     QAction* m_acClose = nullptr;
 };

@@ -514,6 +514,22 @@ TCommandOutcome PrintTemplate(const TTemplateChoice& choice, QPrinter& printer, 
     return printSource(*source, printer, path, progress, texts);
 }
 
+namespace {
+
+TCommandOutcome printWithDialog(TPrintSource& source, const QString& path, QWidget* parent, const TUiTexts& texts)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(path).fileName());
+    // The dialog shows the paper of the first page; its page fields accept the document's pages only.
+    applyFormat(printer, source.pageFormat(0));
+    if (!CurrentPrintDialog().exec(parent, printer, source.pageCount()))
+        return {TCommandResult::Cancelled, {}};
+    TDialogProgress progress(parent, texts);
+    return printSource(source, printer, path, &progress, texts);
+}
+
+} // namespace
+
 TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent, const TUiTexts& texts)
 {
     QString path;
@@ -521,14 +537,16 @@ TCommandOutcome PrintWithDialog(const TTemplateChoice& choice, QWidget* parent, 
     const std::unique_ptr<TPrintSource> source = openChoice(choice, texts, &path, &outcome);
     if (!source)
         return outcome;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QFileInfo(path).fileName());
-    // The dialog shows the paper of the first page; its page fields accept the document's pages only.
-    applyFormat(printer, source->pageFormat(0));
-    if (!CurrentPrintDialog().exec(parent, printer, source->pageCount()))
-        return {TCommandResult::Cancelled, {}};
-    TDialogProgress progress(parent, texts);
-    return printSource(*source, printer, path, &progress, texts);
+    return printWithDialog(*source, path, parent, texts);
+}
+
+TCommandOutcome PrintPdfWithDialog(const QString& path, QWidget* parent, const TUiTexts& texts)
+{
+    QString errorText;
+    TPdfSource source(path, texts, &errorText);
+    if (!errorText.isEmpty())
+        return {TCommandResult::PrintFailed, TemplateCommands::ErrorMessage(errorText, path)};
+    return printWithDialog(source, path, parent, texts);
 }
 
 } // namespace TemplatePrinting

@@ -74,5 +74,9 @@ TemplateCommands::TCommandOutcome PrintTemplate(const TemplateCommands::TTemplat
 // reported before the dialog shows. Cancelled when the person cancels (the print dialog: no message).
 TemplateCommands::TCommandOutcome PrintWithDialog(const TemplateCommands::TTemplateChoice& choice,
                                                   QWidget* parent = nullptr, const TUiTexts& texts = {});
+// The same for a PDF file that is no catalogue choice (a filled copy of one): its name is the printer's
+// document name.
+TemplateCommands::TCommandOutcome PrintPdfWithDialog(const QString& path, QWidget* parent = nullptr,
+                                                     const TUiTexts& texts = {});
 
 } // namespace TemplatePrinting

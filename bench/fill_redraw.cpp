@@ -1,0 +1,124 @@
+// The fill-in's redraw: from a typed name to the first page of the filled copy drawn for the preview (the
+// values planned, the copy filled by poppler, written to a temporary file and its first page drawn by the
+// preview's renderer) against drawing the same page of the unfilled template, both in every iteration.
+// The template is the sample generator's single-elimination bracket for 64 on A3, five pages long.
+//
+//   brackora_bench_fill_redraw [benchmark options]
+
+#include "FormDrawing.h"
+#include "FormWriters.h"
+#include "browser/preview/PreviewPages.h"
+#include "forms/FormFill.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace PreviewPages;
+
+namespace {
+
+QTemporaryDir* g_folder = nullptr;
+
+TPageLayout screenLayout()
+{
+    TPageLayout layout;
+    layout.viewport = QSize(760, 860);
+    return layout;
+}
+
+double drawFirstPage(const QString& file)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TPageRequest request;
+    request.kind = TPreviewKind::Pdf;
+    request.files = {file};
+    request.layout = screenLayout();
+    const TRenderedPage page = RenderPage(request);
+    if (page.image.isNull())
+        std::fprintf(stderr, "no page drawn from %s\n", qPrintable(file));
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
+{
+    SampleGen::TSampleTemplate bracket;
+    bracket.id = QStringLiteral("se64");
+    bracket.form = SampleGen::TFormKind::SingleElimination;
+    bracket.entrants = 64;
+    bracket.sport = QStringLiteral("trophy");
+    const SampleGen::TLook look = SampleGen::LookOf(QStringLiteral("classic"), QStringLiteral("navy"));
+    const QByteArray data =
+        SampleGen::PdfDocument(SampleGen::DrawForm(bracket, QStringLiteral("EN"), look, SampleGen::PaperSize(0, false)),
+                               0, false, look, QStringLiteral("Bracket"));
+    const QString templateFile = g_folder->filePath(QStringLiteral("template.pdf"));
+    QFile file(templateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+        state.SkipWithError("the template could not be written");
+        return;
+    }
+    file.close();
+    const FormFields::TFormDocument document = FormFields::TFormDocument::FromData(data);
+    if (document.info().problem != FormFields::TProblem::None) {
+        state.SkipWithError("the template has no fields");
+        return;
+    }
+    state.counters["pages"] = document.info().pageSizes.size();
+    FormFill::TValues values;
+    values.event = QStringLiteral("Club championship");
+    for (int i = 1; i <= 63; ++i)
+        values.participants << QStringLiteral("Player %1").arg(i);
+    double filledTotal = 0;
+    double plainTotal = 0;
+    int serial = 0;
+    for (auto _ : state) {
+        plainTotal += drawFirstPage(templateFile);
+        QElapsedTimer clock;
+        clock.start();
+        // The name typed last changes the copy each time.
+        values.participants.append(QStringLiteral("Typed %1").arg(++serial));
+        const FormFill::TPlan plan = FormFill::Plan(document.info(), values);
+        values.participants.removeLast();
+        const QString copy = g_folder->filePath(QStringLiteral("filled-%1.pdf").arg(serial));
+        if (!FormFill::WriteFilledPdf(document, plan.values, copy)) {
+            state.SkipWithError("the filled copy could not be written");
+            return;
+        }
+        const double fill = clock.nsecsElapsed() / 1e9;
+        const double total = fill + drawFirstPage(copy);
+        QFile::remove(copy);
+        filledTotal += total;
+        state.SetIterationTime(total);
+    }
+    const double n = double(state.iterations());
+    state.counters["unfilled_ms"] = plainTotal / n * 1000;
+    state.counters["filled_ms"] = filledTotal / n * 1000;
+    state.counters["ratio"] = filledTotal / plainTotal;
+}
+
+} // namespace
+
+BENCHMARK(BM_FilledRedrawVsUnfilledPage)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // The sample drawing measures its texts, which needs a GUI application.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        std::fprintf(stderr, "no temporary folder\n");
+        return 1;
+    }
+    g_folder = &folder;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
