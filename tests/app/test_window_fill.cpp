@@ -77,7 +77,7 @@ void writeFixture(TFixtureBuilder& fixture)
                                          false, look, u"Bracket"_s));
     pdf(u"102"_s, MakeTestPdf({{600, 800}}));
     fixture.addTemplateFiles(u"s1"_s, u"t1"_s, u"103"_s, {u"-A4#1.eps"_s});
-    FormPdf::TPdfSpec locked;
+    FormPdf::TPdfRecipe locked;
     locked.fields = {FormPdf::Field(u"event"_s)};
     locked.encrypted = true;
     pdf(u"104"_s, FormPdf::Make(locked));
