@@ -303,6 +303,7 @@ void TfrmBKView::LanguageApplied()
     manager.ClearLists(true, false, false);
     // A failed entry leaves its component as it was; the rest of the window is still translated.
     manager.Translate(this);
+    m_fill->languageApplied();
     loadQtTranslations();
     pcMain->setCurrentWidget(tsProgress);
     pDetail->setLanguage(m_session.languageCode(), texts.str_tmpl_id);

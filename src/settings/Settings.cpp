@@ -96,6 +96,18 @@ template <QString TFillIn::*Field> void setFillIn(S& state, const QVariant& valu
     (*state.fillIn).*Field = value.toString();
 }
 
+QVariant seededValue(const S& state)
+{
+    return state.fillIn ? QVariant(state.fillIn->seeded ? 1 : 0) : QVariant();
+}
+
+void setSeeded(S& state, const QVariant& value)
+{
+    if (!state.fillIn)
+        state.fillIn.emplace();
+    state.fillIn->seeded = value.toInt() != 0;
+}
+
 QString escapeLines(const QString& text)
 {
     QString out;
@@ -164,6 +176,7 @@ constexpr TSettingKey KeyTable[] = {
     {u"FillIn", u"Date", TKeyType::Lines, fillInValue<&F::date>, setFillIn<&F::date>, noText},
     {u"FillIn", u"Place", TKeyType::Lines, fillInValue<&F::place>, setFillIn<&F::place>, noText},
     {u"FillIn", u"Participants", TKeyType::Lines, fillInValue<&F::participants>, setFillIn<&F::participants>, noText},
+    {u"FillIn", u"Seeded", TKeyType::Integer, seededValue, setSeeded, constant<1>, 0, 1},
 };
 
 // The value stored for key, invalid when it is missing or (an integer) cannot be read.

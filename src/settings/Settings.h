@@ -44,6 +44,7 @@ struct TFillIn
     QString date;
     QString place;
     QString participants; // the list as typed, one name a line (LF)
+    bool seeded = true;   // the list is a ranking; false: the lines take the names in the list's order
 
     bool operator==(const TFillIn&) const = default;
 };

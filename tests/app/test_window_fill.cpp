@@ -143,6 +143,7 @@ private slots:
     void problemsAreToldInThePanel_data();
     void problemsAreToldInThePanel();
     void valuesRememberedForTheNextStart();
+    void problemsFollowTheLanguage();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
@@ -367,6 +368,7 @@ void TestWindowFill::valuesRememberedForTheNextStart()
     find<QLineEdit>("edFillDate")->setText(u"1. 5. 2027"_s);
     find<QLineEdit>("edFillPlace")->setText(u"Brno"_s);
     find<QPlainTextEdit>("mmFillParticipants")->setPlainText(u"Anna\nBára"_s);
+    find<QRadioButton>("rbFillListed")->click();
     waitForRedraw();
     m_window->close();
     m_window.reset();
@@ -380,6 +382,25 @@ void TestWindowFill::valuesRememberedForTheNextStart()
     QCOMPARE(find<QLineEdit>("edFillDate")->text(), u"1. 5. 2027"_s);
     QCOMPARE(find<QLineEdit>("edFillPlace")->text(), u"Brno"_s);
     QCOMPARE(find<QPlainTextEdit>("mmFillParticipants")->toPlainText(), u"Anna\nBára"_s);
+    QVERIFY(find<QRadioButton>("rbFillListed")->isChecked());
+}
+
+void TestWindowFill::problemsFollowTheLanguage()
+{
+    m_fixture->writeStyles({{u"s1"_s, u"Klasik"_s}}, u"CS"_s);
+    m_fixture->writeThemes({{u"t1"_s, u"Modrá"_s}}, u"CS"_s);
+    m_fixture->writeTemplates(QLatin1String(FixtureTemplates), u"CS"_s);
+    startWindow();
+    focusRow(u"101"_s);
+    openFillIn();
+    find<QPlainTextEdit>("mmFillParticipants")->setPlainText(QString());
+    auto* problems = find<QLabel>("lbFillProblems");
+    QCOMPARE(problems->text(), u"The list of participants is empty."_s);
+
+    QTest::mouseClick(find<TClickLabel>("lbLngCS"), Qt::LeftButton);
+    QTRY_COMPARE(m_window->session().languageCode(), u"CS"_s);
+    QTRY_VERIFY(m_window->session().isReady());
+    QCOMPARE(problems->text(), u"Seznam účastníků je prázdný."_s);
 }
 
 QTEST_MAIN(TestWindowFill)

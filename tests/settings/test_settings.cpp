@@ -361,10 +361,11 @@ void TestSettings::fillInRoundTrip()
     TSettingsState state = filled();
     state.fillIn->participants = participants;
     state.fillIn->event = u"Přebor = 1; \\ ok"_s;
+    state.fillIn->seeded = false;
     TIniFile ini(QString{});
     Settings::WriteSettings(ini, state);
     QVERIFY2(ini.text().contains(u"\r\n[FillIn]\r\nEvent=Přebor = 1; \\\\ ok\r\n"_s), qPrintable(ini.text()));
-    QVERIFY2(ini.text().contains(u"\r\n"_s + line + u"\r\n"_s), qPrintable(ini.text()));
+    QVERIFY2(ini.text().contains(u"\r\n"_s + line + u"\r\nSeeded=0"_s), qPrintable(ini.text()));
 
     TSettingsState read = current();
     Settings::ReadSettings(iniOf(ini.text()), read, WorkArea);

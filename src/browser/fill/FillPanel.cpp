@@ -115,6 +115,7 @@ Settings::TFillIn TFillPanel::values() const
     values.date = m_date->text();
     values.place = m_place->text();
     values.participants = m_participants->toPlainText();
+    values.seeded = mode() == Seeding::TMode::Seeded;
     return values;
 }
 
@@ -126,6 +127,7 @@ void TFillPanel::setValues(const Settings::TFillIn& values)
     m_date->setText(values.date);
     m_place->setText(values.place);
     m_participants->setPlainText(values.participants);
+    setMode(values.seeded ? Seeding::TMode::Seeded : Seeding::TMode::AsListed);
     m_loading = false;
     valuesEdited();
 }
@@ -187,6 +189,12 @@ void TFillPanel::valuesEdited()
 {
     if (m_loading)
         return;
+    showProblems();
+    m_redrawTimer->start();
+}
+
+void TFillPanel::languageApplied()
+{
     showProblems();
     m_redrawTimer->start();
 }

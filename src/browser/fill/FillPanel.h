@@ -68,6 +68,8 @@ public:
     QString writePreviewCopy(QString* errorText = nullptr);
 
     QTimer* redrawTimer() const { return m_redrawTimer; }
+    // The language files set new texts: the problems shown, and the word for a bye on the pages, follow.
+    void languageApplied();
 
 signals:
     // The values changed and typing paused.
