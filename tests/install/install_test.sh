@@ -284,12 +284,14 @@ check_package() {
         fail "the program's package is not brackora for $arch"
     [[ $(dpkg-deb --field "$data" Package) == brackora-data && $(dpkg-deb --field "$data" Architecture) == all ]] ||
         fail "the data package is not brackora-data for all architectures"
-    [[ -z $(dpkg-deb --field "$data" Depends) ]] || fail "the data package depends on $(dpkg-deb --field "$data" Depends)"
+    # The one font the form fields of its PDFs name.
+    [[ $(dpkg-deb --field "$data" Depends) == fonts-dejavu-core ]] ||
+        fail "the data package depends on '$(dpkg-deb --field "$data" Depends)', not fonts-dejavu-core"
     # The package names of a relation field, one a line, without their versions.
     names() { field "$1" | sed -E 's/[,|]/\n/g' | sed -E 's/^ *//; s/[ (].*//'; }
     local dep
     # From the libraries the executables link, as dpkg-shlibdeps finds them.
-    for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
+    for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libpoppler-qt6-3 libqpdf29; do
         names Depends | grep -qxF "$dep" || fail "Depends lacks $dep: $(field Depends)"
     done
     # The data of exactly this build: another version's catalogue may lack what this program reads.
