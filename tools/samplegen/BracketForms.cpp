@@ -21,9 +21,11 @@ public:
         QStringList fields;  // the field names of a first column's slots, top to bottom
     };
 
-    TBracket(TCanvas& canvas, const QRectF& area, int columnSlots) : c(canvas), m_area(area)
+    // nameWeight widens grid column 0, where the names are written, to that many columns of the others.
+    TBracket(TCanvas& canvas, const QRectF& area, int columnSlots, double nameWeight = 1)
+        : c(canvas), m_area(area), m_nameWeight(nameWeight)
     {
-        colW = area.width() / columnSlots;
+        colW = area.width() / (columnSlots - 1 + nameWeight);
         boxW = colW * 0.8;
     }
 
@@ -34,8 +36,9 @@ public:
         const double slot = std::min(band.height() / std::max(1, columns.front().matches) * 0.3, 7.5 * c.u);
         for (size_t ci = 0; ci < columns.size(); ++ci) {
             const TColumn& col = columns[ci];
-            const double x = m_area.left() + (firstColumn + int(ci)) * colW;
-            c.text(QRectF(x, band.top() - 6 * c.u, boxW, 5 * c.u), col.heading, 3 * c.u, 0, true, c.look().primary);
+            const double x = columnX(firstColumn + int(ci));
+            const double width = boxWidth(firstColumn + int(ci));
+            c.text(QRectF(x, band.top() - 6 * c.u, width, 5 * c.u), col.heading, 3 * c.u, 0, true, c.look().primary);
             QList<QPointF> centres;
             for (int j = 0; j < col.matches; ++j) {
                 const double yc = band.top() + (j + 0.5) * band.height() / col.matches;
@@ -52,14 +55,14 @@ public:
                     bottom = col.entries[j];
                 }
                 const QString label = col.prefix + QString::number(++matchNo);
-                match(x, yc, slot, label, top, bottom, fields);
+                match(x, yc, slot, label, top, bottom, fields, width);
                 if (col.feed == Feed::Halving && previous.size() >= 2 * (j + 1)) {
                     connect(previous[2 * j], QPointF(x, yc - slot / 2));
                     connect(previous[2 * j + 1], QPointF(x, yc + slot / 2));
                 } else if (col.feed == Feed::Straight && j < previous.size()) {
                     connect(previous[j], QPointF(x, yc - slot / 2));
                 }
-                centres << QPointF(x + boxW, yc);
+                centres << QPointF(x + width, yc);
             }
             previous = centres;
         }
@@ -68,12 +71,13 @@ public:
     }
 
     void match(double x, double yc, double slot, const QString& label, const QString& top, const QString& bottom,
-               const QStringList& fields = {})
+               const QStringList& fields = {}, double width = 0)
     {
         const TLook& k = c.look();
-        const double scoreW = std::min(9 * c.u, boxW * 0.25);
+        const double w = width > 0 ? width : boxW;
+        const double scoreW = std::min(9 * c.u, w * 0.25);
         for (int i = 0; i < 2; ++i) {
-            const QRectF r(x, yc - slot + i * slot, boxW, slot);
+            const QRectF r(x, yc - slot + i * slot, w, slot);
             c.rect(r, k.line, k.ink, i == 0 ? QColor() : k.light);
             c.line(QPointF(r.right() - scoreW, r.top()), QPointF(r.right() - scoreW, r.bottom()), k.thinLine);
             const QString& t = i == 0 ? top : bottom;
@@ -87,7 +91,7 @@ public:
                 c.field(r.adjusted(6 * c.u, slot * 0.1, -scoreW - 0.5 * c.u, -slot * 0.1), fields[i]);
             }
         }
-        c.text(QRectF(x, yc - slot - 3.6 * c.u, boxW, 3.4 * c.u), label, 2.4 * c.u, -1, false, k.accent);
+        c.text(QRectF(x, yc - slot - 3.6 * c.u, w, 3.4 * c.u), label, 2.4 * c.u, -1, false, k.accent);
     }
 
     // A single slot (winner line) at the right of a match.
@@ -111,11 +115,14 @@ public:
         c.line(QPointF(midX, to.y()), to, w);
     }
 
-    double columnX(int column) const { return m_area.left() + column * colW; }
+    double columnX(int column) const { return m_area.left() + (column == 0 ? 0 : (m_nameWeight + column - 1) * colW); }
+    // The boxes leave the same gap before the next column, for the connecting lines, in every column.
+    double boxWidth(int column) const { return column == 0 ? colW * (m_nameWeight - 0.2) : boxW; }
     double slot() const { return m_slot; }
 
     TCanvas& c;
     QRectF m_area;
+    double m_nameWeight = 1;
     double colW = 0;
     double boxW = 0;
     double m_slot = 0;
@@ -134,6 +141,9 @@ QString roundName(const TTexts& tx, int matchesInRound, int roundNo)
         return tx.round.arg(roundNo);
     }
 }
+
+// The first round's boxes hold the names that are written in: they get almost twice the room of the rest.
+constexpr double NameColumnWeight = 1.8;
 
 } // namespace
 
@@ -168,7 +178,7 @@ void singleElimination(std::vector<TPage>& pages, const TSampleTemplate& t, cons
             }
             cols.push_back(col);
         }
-        TBracket b(c, area, roundsPerSection + 1);
+        TBracket b(c, area, roundsPerSection + 1, NameColumnWeight);
         const QRectF band = area.adjusted(0, 7 * u, 0, 0);
         const QList<QPointF> last = b.draw(cols, 0, band, matchNo);
         const double x = b.columnX(roundsPerSection);
@@ -280,7 +290,7 @@ void doubleElimination(std::vector<TPage>& pages, const TSampleTemplate& t, cons
         TCanvas c(look, u);
         const QRectF area = frame(c, size, title, QString(), t.sport, tx, 1, 1);
         const int grid = int(lb.size()) + 2;
-        TBracket b(c, area, grid);
+        TBracket b(c, area, grid, NameColumnWeight);
         const QRectF wbBand(area.left(), area.top() + 13 * u, area.width(), area.height() * 0.45 - 13 * u);
         const QRectF lbBand(area.left(), area.top() + area.height() * 0.55 + 13 * u, area.width(),
                             area.height() * 0.45 - 13 * u);
@@ -306,7 +316,7 @@ void doubleElimination(std::vector<TPage>& pages, const TSampleTemplate& t, cons
     {
         TCanvas c(look, u);
         const QRectF area = frame(c, size, title, tx.winnersBracket, t.sport, tx, 1, total);
-        TBracket b(c, area, wbRounds + 1);
+        TBracket b(c, area, wbRounds + 1, NameColumnWeight);
         const QList<QPointF> last = b.draw(wb, 0, area.adjusted(0, 7 * u, 0, 0), matchNo);
         const double x = b.columnX(wbRounds);
         b.connect(last.front(), QPointF(x, last.front().y()));
