@@ -1,7 +1,7 @@
 // The fill-in's redraw: from a typed name to the first page of the filled copy drawn for the preview (the
-// values planned, the copy filled by poppler, written to a temporary file and its first page drawn by the
-// preview's renderer) against drawing the same page of the unfilled template, both in every iteration.
-// The template is the sample generator's single-elimination bracket for 64 on A3, five pages long.
+// values planned, the copy filled by poppler and drawn flat by qpdf, written to a temporary file and its first
+// page drawn by the preview's renderer) against drawing the same page of the unfilled template, both in every
+// iteration. The template is the sample generator's single-elimination bracket for 64 on A3, five pages long.
 //
 //   brackora_bench_fill_redraw [benchmark options]
 
@@ -86,7 +86,7 @@ void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
         const FormFill::TPlan plan = FormFill::Plan(document.info(), values);
         values.participants.removeLast();
         const QString copy = g_folder->filePath(QStringLiteral("filled-%1.pdf").arg(serial));
-        if (!FormFill::WriteFilledPdf(document, plan.values, copy)) {
+        if (!FormFill::WriteFilledPdf(document, plan.values, copy, nullptr, FormFill::TCopy::Flat)) {
             state.SkipWithError("the filled copy could not be written");
             return;
         }

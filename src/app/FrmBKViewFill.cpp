@@ -133,7 +133,7 @@ void TfrmBKView::printFilled(QWidget* parent)
 {
     m_settings.fillIn = m_fill->values();
     QString errorText;
-    const QString copy = m_fill->writeCopy(&errorText);
+    const QString copy = m_fill->writeCopy(FormFill::TCopy::Flat, &errorText);
     if (copy.isEmpty()) {
         CurrentMessageBox().show(parent, m_session.texts().app_title,
                                  TemplateCommands::ErrorMessage(errorText, m_fill->templatePath()));
@@ -145,6 +145,6 @@ void TfrmBKView::printFilled(QWidget* parent)
 QString TfrmBKView::previewDragFile()
 {
     if (fillOpen())
-        return m_fill->writeCopy();
+        return m_fill->writeCopy(FormFill::TCopy::Fillable);
     return m_preview->source().templatePath;
 }

@@ -1,6 +1,7 @@
 #include "FormFill.h"
 
 #include "FieldNames.h"
+#include "PdfFlatten.h"
 #include "support/FileUtils.h"
 
 #include <poppler-form.h>
@@ -8,8 +9,13 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
 namespace FormFill {
 
@@ -30,6 +36,77 @@ void setName(TPlan& plan, const FormFields::TFormInfo& info, const QString& fiel
         return;
     }
     plan.values.insert(field, value);
+}
+
+// The lines that hold names of one kind: a bracket's slots, a table's players, the two sides.
+int nameGroup(const QString& field)
+{
+    switch (FieldNames::Parse(field).kind) {
+    case TKind::Slot:
+        return 1;
+    case TKind::Player:
+        return 2;
+    case TKind::TeamHome:
+    case TKind::TeamAway:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+struct TNameWidget
+{
+    Poppler::FormFieldText* field = nullptr;
+    QRectF box; // in points
+    QString text;
+};
+
+// Names of one kind drawn at sizes that sit together. Left to size itself, each line would give a short name or
+// the bye word the box's full height and a long name a fraction of it. Each line's size is the largest at
+// which its name fits its box, reckoned the way poppler sizes a line alone (the box less its border and
+// padding) with a wide sans face and some room to spare, so a narrower face fits too; but no line is drawn
+// larger than the typical (median) name of its kind. Lines with a size of their own keep it.
+void evenNameSizes(const std::vector<TNameWidget>& widgets)
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return; // no fonts to measure with
+    }
+    QFont face(QStringLiteral("DejaVu Sans"));
+    face.setPointSizeF(100);
+    const QFontMetricsF metrics(face);
+    // A field with several widgets has one size for all: the one that fits the smallest.
+    std::map<Poppler::FormFieldText*, double> fits;
+    std::map<int, std::vector<double>> groupFits;
+    std::map<QString, double> fieldFits;
+    for (const TNameWidget& widget : widgets) {
+        const int group = nameGroup(widget.field->fullyQualifiedName());
+        if (group == 0 || widget.field->getFontSize() > 0 ||
+            widget.field->textType() != Poppler::FormFieldText::Normal) {
+            continue;
+        }
+        const double advance = metrics.horizontalAdvance(widget.text) / 100 / 0.92;
+        double fit = widget.box.height() - 2;
+        if (advance > 0) {
+            fit = std::min(fit, (widget.box.width() - 6) / advance);
+        }
+        fits[widget.field] = fit;
+        groupFits[group].push_back(fit);
+        const QString name = widget.field->fullyQualifiedName();
+        const auto known = fieldFits.find(name);
+        fieldFits[name] = known == fieldFits.end() ? fit : std::min(known->second, fit);
+    }
+    std::map<int, double> caps;
+    for (auto& [group, values] : groupFits) {
+        std::sort(values.begin(), values.end());
+        caps[group] = values[values.size() / 2];
+    }
+    for (const auto& [field, fit] : fits) {
+        const QString name = field->fullyQualifiedName();
+        const int size = int(std::floor(std::min(fieldFits[name], caps[nameGroup(name)])));
+        if (size >= 1) {
+            field->setFontSize(size);
+        }
+    }
 }
 
 } // namespace
@@ -104,7 +181,7 @@ TPlan Plan(const FormFields::TFormInfo& info, const TValues& values)
 }
 
 QByteArray FilledPdf(const FormFields::TFormDocument& document, const QMap<QString, QString>& values,
-                     QString* errorText)
+                     QString* errorText, TCopy copy)
 {
     const auto fail = [&](const char* why) {
         if (errorText) {
@@ -120,21 +197,36 @@ QByteArray FilledPdf(const FormFields::TFormDocument& document, const QMap<QStri
     if (!doc || doc->isLocked()) {
         return fail("The template cannot be read.");
     }
+    // The pages and their fields are kept until every text is set: the sizes are settled over all of them first.
+    std::vector<std::unique_ptr<Poppler::Page>> pages;
+    std::vector<std::unique_ptr<Poppler::FormField>> fields;
+    std::vector<TNameWidget> widgets;
     for (int p = 0; p < doc->numPages(); ++p) {
-        const std::unique_ptr<Poppler::Page> page = doc->page(p);
+        std::unique_ptr<Poppler::Page> page = doc->page(p);
         if (!page) {
             return fail("The template cannot be read.");
         }
-        for (const std::unique_ptr<Poppler::FormField>& field : page->formFields()) {
+        const QSizeF points = page->pageSizeF();
+        for (std::unique_ptr<Poppler::FormField>& field : page->formFields()) {
             if (field->type() != Poppler::FormField::FormText) {
                 continue;
             }
             const auto it = values.constFind(field->fullyQualifiedName());
             if (it != values.constEnd()) {
-                // Every widget of a field gets the text, so each draws its own appearance of it.
-                static_cast<Poppler::FormFieldText*>(field.get())->setText(*it);
+                const QRectF r = field->rect();
+                widgets.push_back({static_cast<Poppler::FormFieldText*>(field.get()),
+                                   QRectF(r.x() * points.width(), r.y() * points.height(), r.width() * points.width(),
+                                          r.height() * points.height()),
+                                   *it});
+                fields.push_back(std::move(field));
             }
         }
+        pages.push_back(std::move(page));
+    }
+    evenNameSizes(widgets);
+    for (const TNameWidget& widget : widgets) {
+        // Every widget of a field gets the text, so each draws its own appearance of it.
+        widget.field->setText(widget.text);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -146,13 +238,19 @@ QByteArray FilledPdf(const FormFields::TFormDocument& document, const QMap<QStri
         return fail("The filled copy could not be made.");
     }
     buffer.close();
+    if (copy == TCopy::Flat) {
+        bytes = PdfFlatten::Flattened(bytes);
+        if (bytes.isEmpty()) {
+            return fail("The filled copy could not be made.");
+        }
+    }
     return bytes;
 }
 
 bool WriteFilledPdf(const FormFields::TFormDocument& document, const QMap<QString, QString>& values,
-                    const QString& target, QString* errorText)
+                    const QString& target, QString* errorText, TCopy copy)
 {
-    const QByteArray bytes = FilledPdf(document, values, errorText);
+    const QByteArray bytes = FilledPdf(document, values, errorText, copy);
     return !bytes.isEmpty() && FileUtils::ReplaceFile(target, bytes, errorText);
 }
 

@@ -57,13 +57,18 @@ struct TPlan
 // players in list order; team.home and team.away the first two names. Read-only fields are left as they are.
 TPlan Plan(const FormFields::TFormInfo& info, const TValues& values);
 
+// What a filled copy keeps of its fields. Fillable: the fields, holding the values, so a PDF editor can still
+// change them (Save as, the drag). Flat: the values drawn into the pages and the fields gone, for QtPdf, which
+// the preview and the printer draw with and which draws no form fields.
+enum class TCopy { Fillable, Flat };
+
 // The document with the values set in every widget of their fields, as PDF bytes; empty when poppler could not
 // write it (why in errorText). The document's own data are not changed.
 QByteArray FilledPdf(const FormFields::TFormDocument& document, const QMap<QString, QString>& values,
-                     QString* errorText = nullptr);
+                     QString* errorText = nullptr, TCopy copy = TCopy::Fillable);
 
 // Writes the filled copy to target whole or not at all (a new file renamed over the name once written).
 bool WriteFilledPdf(const FormFields::TFormDocument& document, const QMap<QString, QString>& values,
-                    const QString& target, QString* errorText = nullptr);
+                    const QString& target, QString* errorText = nullptr, TCopy copy = TCopy::Fillable);
 
 } // namespace FormFill

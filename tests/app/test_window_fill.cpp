@@ -13,6 +13,7 @@
 #include "browser/list/TemplateListView.h"
 #include "browser/preview/PreviewWindow.h"
 #include "browser/print/TemplatePrinting.h"
+#include "forms/FormFields.h"
 #include "localisation/UIConstants.h"
 #include "support/IniFile.h"
 #include "support/ShellOpen.h"
@@ -319,9 +320,16 @@ void TestWindowFill::filledCopySavedPrintedAndDragged()
     QVERIFY(dragged != pdfPath(u"101"_s));
     QCOMPARE(QFileInfo(dragged).fileName(), u"101-EN-s1-t1-A4.pdf"_s);
     QCOMPARE(textsOf(pdfWords(dragged), u"Hráč"_s), players);
+    // Dragged out, the copy stays fillable; what the preview and the printer draw (with a renderer that draws
+    // no form fields) has the names in its pages.
+    QCOMPARE(FormFields::TFormDocument::FromFile(dragged).info().problem, FormFields::TProblem::None);
+    QCOMPARE(FormFields::TFormDocument::FromFile(preview()->source().files.first()).info().problem,
+             FormFields::TProblem::NoFields);
     preview()->printAction()->trigger();
     QCOMPARE(printDialog.documents, QStringList{u"101-EN-s1-t1-A4.pdf"_s});
     QCOMPARE(printDialog.parents, QList<QWidget*>{preview()});
+    QCOMPARE(FormFields::TFormDocument::FromFile(dragged).info().problem, FormFields::TProblem::NoFields);
+    QCOMPARE(textsOf(pdfWords(dragged), u"Hráč"_s), players);
 
     // Preview shows the template as it is again, without the panel.
     find<QAction>("miPreview")->trigger();

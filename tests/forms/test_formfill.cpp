@@ -5,11 +5,17 @@
 #include <poppler-form.h>
 #include <poppler-qt6.h>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +23,48 @@
 using FormFields::TFormDocument;
 using FormFill::TIssue;
 using Seeding::TMode;
+
+namespace {
+
+// The sample generator's 16-line bracket on A4, with its fields, as the Czech catalogue has it.
+TFormDocument sampleBracket()
+{
+    SampleGen::TSampleTemplate bracket;
+    bracket.id = QStringLiteral("se16");
+    bracket.form = SampleGen::TFormKind::SingleElimination;
+    bracket.entrants = 16;
+    bracket.sport = QStringLiteral("trophy");
+    const SampleGen::TLook look = SampleGen::LookOf(QStringLiteral("classic"), QStringLiteral("navy"));
+    const auto pages = SampleGen::DrawForm(bracket, QStringLiteral("CS"), look, SampleGen::PaperSize(1, false));
+    return TFormDocument::FromData(SampleGen::PdfDocument(pages, 1, false, look, QStringLiteral("Pavouk")));
+}
+
+// Dark pixels inside box (points, top-left origin) of the first page as the preview's renderer draws it.
+int inkIn(const QByteArray& pdf, const QRectF& box)
+{
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    const QSizeF points = document.pagePointSize(0);
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
+    // The page comes on a transparent ground, which as grey would count as ink.
+    QImage page(points.toSize() * 2, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter(&page).drawImage(0, 0, document.render(0, page.size(), options));
+    int ink = 0;
+    const QRect inside = QRectF(box.topLeft() * 2, box.size() * 2).toRect().adjusted(2, 2, -2, -2);
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            ink += page.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+} // namespace
 
 class TestFormFill final : public QObject
 {
@@ -29,7 +77,10 @@ private slots:
     void bothWidgetsOfAFieldFilled();
     void scriptsNeverRun();
     void sourceNeverChanged();
+    void seededSampleBracket_data();
     void seededSampleBracket();
+    void lineSizesSitTogether();
+    void flatCopyShowsTheValuesToThePreview();
 };
 
 namespace {
@@ -275,21 +326,21 @@ void TestFormFill::sourceNeverChanged()
             .isEmpty());
 }
 
+void TestFormFill::seededSampleBracket_data()
+{
+    QTest::addColumn<FormFill::TCopy>("copy");
+    QTest::newRow("fillable") << FormFill::TCopy::Fillable;
+    QTest::newRow("flat") << FormFill::TCopy::Flat;
+}
+
 void TestFormFill::seededSampleBracket()
 {
+    QFETCH(FormFill::TCopy, copy);
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty()) {
         QSKIP("pdftotext (poppler-utils) is not installed");
     }
-    SampleGen::TSampleTemplate bracket;
-    bracket.id = QStringLiteral("se16");
-    bracket.form = SampleGen::TFormKind::SingleElimination;
-    bracket.entrants = 16;
-    bracket.sport = QStringLiteral("trophy");
-    const SampleGen::TLook look = SampleGen::LookOf(QStringLiteral("classic"), QStringLiteral("navy"));
-    const auto pages = SampleGen::DrawForm(bracket, QStringLiteral("CS"), look, SampleGen::PaperSize(1, false));
-    const TFormDocument doc =
-        TFormDocument::FromData(SampleGen::PdfDocument(pages, 1, false, look, QStringLiteral("Pavouk")));
+    const TFormDocument doc = sampleBracket();
     QCOMPARE(doc.info().problem, FormFields::TProblem::None);
 
     FormFill::TValues values;
@@ -297,25 +348,44 @@ void TestFormFill::seededSampleBracket()
     for (int i = 1; i <= 16; ++i) {
         values.participants << QStringLiteral("Hráč%1").arg(i, 2, 10, QLatin1Char('0'));
     }
+    values.participants[4] += QStringLiteral(" Maximilián Dlouhovlasý"); // shrunk to its line, not past it
     const FormFill::TPlan plan = FormFill::Plan(doc.info(), values);
     QVERIFY(plan.issues.isEmpty());
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("filled.pdf"));
     QString error;
-    QVERIFY2(FormFill::WriteFilledPdf(doc, plan.values, target, &error), qPrintable(error));
+    QVERIFY2(FormFill::WriteFilledPdf(doc, plan.values, target, &error, copy), qPrintable(error));
 
     QProcess run;
     run.start(pdftotext,
               {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), target, QStringLiteral("-")});
     QVERIFY(run.waitForFinished(60000));
     const QString html = QString::fromUtf8(run.readAllStandardOutput());
-    static const QRegularExpression word(QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\"[^>]*>([^<]*)</word>"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+    QList<QRectF> slotBoxes;
+    for (const FormFields::TField& field : doc.info().fields) {
+        if (field.name.startsWith(QStringLiteral("slot."))) {
+            slotBoxes << field.widgets.first().rect;
+        }
+    }
     QList<std::pair<double, QString>> players;
     QStringList words;
     for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
-        words << m.captured(2);
-        if (m.captured(2).startsWith(QStringLiteral("Hráč"))) {
-            players.append({m.captured(1).toDouble(), m.captured(2)});
+        const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+        words << m.captured(5);
+        if (m.captured(5).startsWith(QStringLiteral("Hráč"))) {
+            players.append({box.top(), m.captured(5)});
+        }
+        // A name is never drawn past its line's end.
+        for (const QRectF& slot : slotBoxes) {
+            if (slot.contains(box.center())) {
+                QVERIFY2(box.right() <= slot.right() + 0.5, qPrintable(QStringLiteral("%1 ends at %2, its line at %3")
+                                                                           .arg(m.captured(5))
+                                                                           .arg(box.right())
+                                                                           .arg(slot.right())));
+            }
         }
     }
     std::sort(players.begin(), players.end());
@@ -323,8 +393,66 @@ void TestFormFill::seededSampleBracket()
     QCOMPARE(players[0].second, QStringLiteral("Hráč01"));
     QCOMPARE(players[1].second, QStringLiteral("Hráč16"));
     QCOMPARE(players[15].second, QStringLiteral("Hráč15"));
-    QVERIFY2(words.contains(QStringLiteral("Přebor")) && words.contains(QStringLiteral("Žďáru")),
+    QVERIFY2(words.contains(QStringLiteral("Přebor")) && words.contains(QStringLiteral("Žďáru")) &&
+                 words.contains(QStringLiteral("Dlouhovlasý")),
              qPrintable(words.join(u' ')));
+}
+
+void TestFormFill::lineSizesSitTogether()
+{
+    // Twelve names on sixteen lines: four byes, and one name much longer than the rest.
+    const TFormDocument doc = sampleBracket();
+    FormFill::TValues values;
+    for (int i = 1; i <= 12; ++i) {
+        values.participants << QStringLiteral("Hráč%1").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    values.participants[2] += QStringLiteral(" Dlouhovlasý");
+    values.byeWord = QStringLiteral("volný los");
+    const FormFill::TPlan plan = FormFill::Plan(doc.info(), values);
+    QString error;
+    const QByteArray filled = FormFill::FilledPdf(doc, plan.values, &error);
+    QVERIFY2(!filled.isEmpty(), qPrintable(error));
+
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::loadFromData(filled);
+    QMap<QString, double> sizeOf; // by the text a line shows
+    for (const auto& field : read->page(0)->formFields()) {
+        if (field->fullyQualifiedName().startsWith(QStringLiteral("slot."))) {
+            const auto* text = static_cast<const Poppler::FormFieldText*>(field.get());
+            sizeOf[text->text()] = text->getFontSize();
+        }
+    }
+    const double typical = sizeOf.value(QStringLiteral("Hráč01"));
+    QVERIFY(typical >= 3);
+    for (int i = 4; i <= 12; ++i) {
+        QCOMPARE(sizeOf.value(QStringLiteral("Hráč%1").arg(i, 2, 10, QLatin1Char('0'))), typical);
+    }
+    // The bye is no larger than the names beside it; the long name alone is drawn smaller.
+    QVERIFY(sizeOf.value(QStringLiteral("volný los")) <= typical);
+    QVERIFY(sizeOf.value(QStringLiteral("Hráč03 Dlouhovlasý")) < typical);
+}
+
+void TestFormFill::flatCopyShowsTheValuesToThePreview()
+{
+    // The preview and the printer draw with QtPdf, which draws no form widgets: the names must be in the page.
+    const TFormDocument doc = sampleBracket();
+    QCOMPARE(doc.info().problem, FormFields::TProblem::None);
+    QRectF eventBox;
+    for (const FormFields::TField& field : doc.info().fields) {
+        if (field.name == QStringLiteral("event")) {
+            eventBox = field.widgets.first().rect;
+        }
+    }
+    QVERIFY(!eventBox.isEmpty());
+    QCOMPARE(inkIn(doc.data(), eventBox), 0);
+    QString error;
+    // Letters beyond WinAnsi only: the field's font places them at codes of its own, which a stand-in font
+    // for the one the file names but does not carry would draw as nothing.
+    const QByteArray flat = FormFill::FilledPdf(doc, {{QStringLiteral("event"), QStringLiteral("ŘČĚŮŇŘČĚŮŇ")}}, &error,
+                                                FormFill::TCopy::Flat);
+    QVERIFY2(!flat.isEmpty(), qPrintable(error));
+    QVERIFY2(inkIn(flat, eventBox) > 50, qPrintable(QString::number(inkIn(flat, eventBox))));
+    // Flat means no field is left for a later fill to write over the drawn text.
+    QCOMPARE(TFormDocument::FromData(flat).info().problem, FormFields::TProblem::NoFields);
 }
 
 int main(int argc, char** argv)

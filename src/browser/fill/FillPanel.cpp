@@ -208,6 +208,11 @@ void TFillPanel::showProblems()
 
 bool TFillPanel::saveFilled(const QString& target, QString* errorText) const
 {
+    return writeFilled(target, FormFill::TCopy::Fillable, errorText);
+}
+
+bool TFillPanel::writeFilled(const QString& target, FormFill::TCopy copy, QString* errorText) const
+{
     if (!hasTemplate())
         return false;
     // The template is never its own filled copy.
@@ -216,10 +221,10 @@ bool TFillPanel::saveFilled(const QString& target, QString* errorText) const
             *errorText = QStringLiteral("The template itself cannot be overwritten.");
         return false;
     }
-    return FormFill::WriteFilledPdf(*m_document, plan().values, target, errorText);
+    return FormFill::WriteFilledPdf(*m_document, plan().values, target, errorText, copy);
 }
 
-QString TFillPanel::writeTemporary(const QString& name, QString* errorText)
+QString TFillPanel::writeTemporary(const QString& name, FormFill::TCopy copy, QString* errorText)
 {
     if (!hasTemplate())
         return {};
@@ -231,17 +236,18 @@ QString TFillPanel::writeTemporary(const QString& name, QString* errorText)
         return {};
     }
     const QString path = m_folder->filePath(name);
-    return saveFilled(path, errorText) ? path : QString();
+    return writeFilled(path, copy, errorText) ? path : QString();
 }
 
-QString TFillPanel::writeCopy(QString* errorText)
+QString TFillPanel::writeCopy(FormFill::TCopy copy, QString* errorText)
 {
-    return writeTemporary(QFileInfo(m_path).fileName(), errorText);
+    return writeTemporary(QFileInfo(m_path).fileName(), copy, errorText);
 }
 
 QString TFillPanel::writePreviewCopy(QString* errorText)
 {
-    const QString path = writeTemporary(QStringLiteral("preview-%1.pdf").arg(++m_previewSerial), errorText);
+    const QString path =
+        writeTemporary(QStringLiteral("preview-%1.pdf").arg(++m_previewSerial), FormFill::TCopy::Flat, errorText);
     if (path.isEmpty())
         return {};
     // The preview may still hold the previous copy open; on this system the name goes, the data stay.

@@ -60,11 +60,11 @@ public:
 
     // The filled copy written whole to target (never the template itself).
     bool saveFilled(const QString& target, QString* errorText = nullptr) const;
-    // A filled copy in the panel's own folder under the template's file name, for the printer or a drag; the
-    // copy written before under that name is replaced. Empty when it could not be written.
-    QString writeCopy(QString* errorText = nullptr);
-    // A filled copy for the preview, under a name of its own each time (the preview tells documents by their
-    // file); the previous one is removed. Empty when it could not be written.
+    // A filled copy in the panel's own folder under the template's file name: Flat for the printer, Fillable for
+    // a drag; the copy written before under that name is replaced. Empty when it could not be written.
+    QString writeCopy(FormFill::TCopy copy, QString* errorText = nullptr);
+    // A flat filled copy for the preview, under a name of its own each time (the preview tells documents by
+    // their file); the previous one is removed. Empty when it could not be written.
     QString writePreviewCopy(QString* errorText = nullptr);
 
     QTimer* redrawTimer() const { return m_redrawTimer; }
@@ -79,7 +79,8 @@ signals:
 private:
     void valuesEdited();
     void showProblems();
-    QString writeTemporary(const QString& name, QString* errorText);
+    bool writeFilled(const QString& target, FormFill::TCopy copy, QString* errorText) const;
+    QString writeTemporary(const QString& name, FormFill::TCopy copy, QString* errorText);
 
     QString m_path;
     qint64 m_size = -1;

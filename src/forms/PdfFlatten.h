@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+// Form fields drawn into the pages. Internal to the forms library.
+namespace PdfFlatten {
+
+// The PDF with every printable widget's appearance (the text a field shows) made part of its page's content,
+// and the fields themselves gone. The preview and the printer draw with QtPdf, which draws no form widgets:
+// only a flat copy shows them what was filled in. Empty when qpdf cannot read or write it.
+QByteArray Flattened(const QByteArray& pdf);
+
+} // namespace PdfFlatten
