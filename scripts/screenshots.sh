@@ -11,6 +11,11 @@ OUT=$(realpath "${2:-docs/screenshots}")
 T=$(mktemp -d)
 trap 'kill $APP $WM $XV 2>/dev/null; rm -rf "$T"' EXIT
 cp -r "$BUILD/dist" "$T/app"; mkdir -p "$T/home"
+rm -f "$T/app/brackora.ini"
+# What the fill-in panel starts with, as a person who filled in a sheet before left it.
+printf '%s\n' '[FillIn]' 'Event=Spring Open 2027' 'Date=17. 4. 2027' 'Place=Brno, Sportovní hala' \
+    'Participants=Anna Nováková\nBára Černá\nČeněk Žďárský\nDavid Říha\nEva Šťastná\nFrantišek Ůlehla\nGita Dvořáková\nHynek Kříž\nIvana Malá\nJiří Horák\nKlára Veselá\nLukáš Beneš' \
+    'Seeded=1' >"$T/app/brackora.ini"
 export HOME=$T/home XDG_CONFIG_HOME=$T/home/.config LANG=C.UTF-8 LC_ALL=C.UTF-8
 Xvfb :55 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 & XV=$!
 sleep 1; export DISPLAY=:55
@@ -41,6 +46,15 @@ shot detail 0.5
 xdotool key space; sleep 2.5
 pw=$(xdotool search --onlyvisible --pid $APP --name . 2>/dev/null | grep -v "^$win$" | tail -n1)
 if [[ -n $pw ]]; then sv=$win; win=$pw; xdotool windowactivate --sync $win; shot preview 1.5; xdotool key Escape; win=$sv; fi
+sleep 0.5; xdotool windowactivate --sync $win
+# Fill in: a single-elimination bracket for 16, Ctrl+E; the panel starts from the values remembered.
+xdotool key ctrl+f ctrl+a; xdotool type --delay 40 "single elimination bracket, 16"; sleep 1.2
+xdotool key Return; sleep 0.3; xdotool key Down; sleep 1.2; xdotool key ctrl+e; sleep 3
+pw=$(xdotool search --onlyvisible --pid $APP --name . 2>/dev/null | grep -v "^$win$" | tail -n1)
+if [[ -n $pw ]]; then
+    sv=$win; win=$pw; xdotool windowmove --sync $win 0 0; xdotool windowsize --sync $win 1180 980
+    shot filled 2.5; xdotool key Escape; win=$sv
+fi
 sleep 0.5; xdotool windowactivate --sync $win
 # Filter: all templates, a style from the box by keyboard.
 xdotool key ctrl+f ctrl+a BackSpace; sleep 1
