@@ -70,10 +70,13 @@ void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
         return;
     }
     state.counters["pages"] = document.info().pageSizes.size();
+    // Czech names bring the form's font into the copy (the preview's renderer has no letters of its own for
+    // them); English ones do without.
+    const bool czech = state.range(0) == 1;
     FormFill::TValues values;
-    values.event = QStringLiteral("Club championship");
+    values.event = czech ? QStringLiteral("Přebor Žďáru") : QStringLiteral("Club championship");
     for (int i = 1; i <= 63; ++i)
-        values.participants << QStringLiteral("Player %1").arg(i);
+        values.participants << (czech ? QStringLiteral("Hráč Řehoř %1") : QStringLiteral("Player %1")).arg(i);
     double filledTotal = 0;
     double plainTotal = 0;
     int serial = 0;
@@ -104,7 +107,13 @@ void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FilledRedrawVsUnfilledPage)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilledRedrawVsUnfilledPage)
+    ->ArgName("czech")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

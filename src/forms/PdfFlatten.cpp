@@ -7,7 +7,6 @@
 #include <qpdf/Buffer.hh>
 #include <qpdf/Constants.h>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -33,7 +32,7 @@ std::string fcString(FcPattern* pattern, const char* object)
 {
     FcChar8* value = nullptr;
     return FcPatternGetString(pattern, object, 0, &value) == FcResultMatch ? reinterpret_cast<const char*>(value)
-                                                                             : std::string();
+                                                                           : std::string();
 }
 
 // The system's TrueType font of that PostScript name (as a PDF's /BaseFont gives it), and only that one:
@@ -121,40 +120,82 @@ void embedFormFonts(QPDF& document)
     }
 }
 
-// A widget whose normal appearance is one stream has no states to choose from, so an appearance state means
-// nothing; poppler writes one all the same once a field's size is set, and qpdf then finds no appearance to draw.
-void dropStatesOfSingleAppearances(QPDF& document)
+// Every printable widget's normal appearance drawn into its page, after the page's own content, and the
+// widgets and the form gone. qpdf's own flattening reads the whole field tree twice over to keep the fields of
+// annotations it leaves; a copy that keeps no field at all needs none of that, and a redraw while the person
+// types is three times faster without it.
+void flattenWidgets(QPDF& document)
 {
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
-        for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations("/Widget")) {
-            QPDFObjectHandle widget = annotation.getObjectHandle();
-            QPDFObjectHandle appearances = widget.getKey("/AP");
-            if (widget.hasKey("/AS") && appearances.isDictionary() && appearances.getKey("/N").isStream()) {
-                widget.removeKey("/AS");
+        QPDFObjectHandle pageObject = page.getObjectHandle();
+        QPDFObjectHandle kept = QPDFObjectHandle::newArray();
+        std::string drawn;
+        QPDFObjectHandle resources;
+        QPDFObjectHandle xobjects;
+        int suffix = 0;
+        QPDFObjectHandle rotation = page.getAttribute("/Rotate", false);
+        const int rotate = rotation.isInteger() ? rotation.getIntValueAsInt() : 0;
+        for (QPDFAnnotationObjectHelper& annotation : page.getAnnotations()) {
+            QPDFObjectHandle object = annotation.getObjectHandle();
+            if (!object.getKey("/Subtype").isNameAndEquals("/Widget")) {
+                kept.appendItem(object);
+                continue;
+            }
+            // A widget whose normal appearance is one stream has no states to choose from; poppler writes a
+            // state all the same once a field's size is set, and qpdf would then find no appearance.
+            QPDFObjectHandle appearances = object.getKey("/AP");
+            if (object.hasKey("/AS") && appearances.isDictionary() && appearances.getKey("/N").isStream()) {
+                object.removeKey("/AS");
+            }
+            QPDFObjectHandle normal = annotation.getAppearanceStream("/N");
+            if (!normal.isStream()) {
+                continue;
+            }
+            if (!xobjects.isDictionary()) {
+                resources = page.getAttribute("/Resources", true);
+                if (!resources.isDictionary()) {
+                    resources = QPDFObjectHandle::newDictionary();
+                    pageObject.replaceKey("/Resources", resources);
+                }
+                xobjects = resources.getKey("/XObject");
+                if (!xobjects.isDictionary()) {
+                    xobjects = QPDFObjectHandle::newDictionary();
+                    resources.replaceKey("/XObject", xobjects);
+                }
+            }
+            const std::string name = resources.getUniqueResourceName("/Fxo", suffix);
+            const std::string content = annotation.getPageContentForAppearance(name, rotate, an_print);
+            if (!content.empty()) {
+                xobjects.replaceKey(name, normal);
+                drawn += content;
             }
         }
+        pageObject.replaceKey("/Annots", kept);
+        if (!drawn.empty()) {
+            // The page's own content may leave its graphics state changed; the appearances start from a clean one.
+            page.addPageContents(QPDFObjectHandle::newStream(&document, "q\n"), true);
+            page.addPageContents(QPDFObjectHandle::newStream(&document, "\nQ\n" + drawn), false);
+        }
     }
+    document.getRoot().removeKey("/AcroForm");
 }
 
 } // namespace
 
-QByteArray Flattened(const QByteArray& pdf)
+QByteArray Flattened(const QByteArray& pdf, bool embedFonts)
 {
     try {
         QPDF document;
         document.setSuppressWarnings(true);
         document.processMemoryFile("filled", pdf.constData(), size_t(pdf.size()));
-        QPDFAcroFormDocumentHelper form(document);
-        if (form.hasAcroForm()) {
-            // The fields just filled have their appearances; one a file asks the reader to make would be drawn
-            // by qpdf's simpler generator over them, so that request is dropped.
-            form.setNeedAppearances(false);
+        if (embedFonts) {
             embedFormFonts(document);
         }
-        dropStatesOfSingleAppearances(document);
-        QPDFPageDocumentHelper(document).flattenAnnotations(an_print);
+        flattenWidgets(document);
         QPDFWriter writer(document);
         writer.setOutputMemory();
+        // A copy that lives until the next key: the streams go out as they are, not compressed again.
+        writer.setStreamDataMode(qpdf_s_preserve);
         writer.write();
         const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
