@@ -2,6 +2,7 @@
 #include "SampleCatalogue.h"
 #include "catalogue/CatalogueLoader.h"
 #include "catalogue/FileNaming.h"
+#include "forms/FormFields.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -305,6 +306,10 @@ void TestSampleCatalogue::pdfsAreComplete()
         // Dates are fixed so that the files do not change from build to build.
         const QByteArray fixedDate = QByteArray("/CreationDate (D:") + FixedPdfDate;
         QVERIFY2(!data.contains("/CreationDate (D:") || data.contains(fixedDate), qPrintable(name));
+        // Every sheet can be filled in: its write-in lines are text fields.
+        const FormFields::TFormDocument form = FormFields::TFormDocument::FromData(data);
+        QVERIFY2(form.info().problem == FormFields::TProblem::None && form.info().find(QStringLiteral("event")),
+                 qPrintable(name));
     }
 }
 
