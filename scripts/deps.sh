@@ -10,8 +10,9 @@ packages=(
     libgif-dev libzip-dev zlib1g-dev
     # Reading, filling and saving a template's form fields; the sample generator writes them with qpdf.
     libpoppler-qt6-dev libqpdf-dev
-    # The font the fields name, and fontconfig to find it for the preview's and the printer's flat copies.
-    fonts-dejavu-core libfontconfig-dev
+    # The font the fields name; fontconfig finds it and harfbuzz cuts it down for the preview's and the
+    # printer's flat copies.
+    fonts-dejavu-core libfontconfig-dev libharfbuzz-dev
     # localedef: the tests of writing in an 8-bit locale make one for themselves.
     locales
     # The preview benchmark's reference renderer; the installation checks and the Debian package.

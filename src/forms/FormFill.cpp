@@ -239,12 +239,11 @@ QByteArray FilledPdf(const FormFields::TFormDocument& document, const QMap<QStri
     }
     buffer.close();
     if (copy == TCopy::Flat) {
-        // A font file weighs several hundred kilobytes, which the renderer reads for every redraw: it comes along
-        // only for letters the renderer's own stand-ins lack.
-        const bool beyondLatin1 = std::any_of(values.cbegin(), values.cend(), [](const QString& value) {
-            return std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() > 0xFF; });
-        });
-        bytes = PdfFlatten::Flattened(bytes, beyondLatin1);
+        QString texts;
+        for (const QString& value : values) {
+            texts += value;
+        }
+        bytes = PdfFlatten::Flattened(bytes, texts);
         if (bytes.isEmpty()) {
             return fail("The filled copy could not be made.");
         }

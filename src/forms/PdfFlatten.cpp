@@ -1,9 +1,9 @@
 #include "forms/PdfFlatten.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <fontconfig/fontconfig.h>
+#include <hb-subset.h>
 #include <qpdf/Buffer.hh>
 #include <qpdf/Constants.h>
 #include <qpdf/QPDF.hh>
@@ -22,12 +22,6 @@ namespace {
 // No font file a form names is this large; a bigger match is not read.
 constexpr qint64 MaxFontFile = 32 * 1024 * 1024;
 
-struct TSystemFont
-{
-    std::string deflated; // the file as a FlateDecode stream's data; empty: the system has no such font
-    qint64 length = 0;
-};
-
 std::string fcString(FcPattern* pattern, const char* object)
 {
     FcChar8* value = nullptr;
@@ -37,9 +31,9 @@ std::string fcString(FcPattern* pattern, const char* object)
 
 // The system's TrueType font of that PostScript name (as a PDF's /BaseFont gives it), and only that one:
 // fontconfig answers every question with some font, and a stand-in's letters would sit at the wrong widths.
-TSystemFont findSystemFont(const std::string& postscriptName)
+// Null when the system has none.
+hb_face_t* findSystemFont(const std::string& postscriptName)
 {
-    TSystemFont font;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(postscriptName.c_str()));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -48,7 +42,7 @@ TSystemFont findSystemFont(const std::string& postscriptName)
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) {
-        return font;
+        return nullptr;
     }
     int index = 0;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
@@ -56,27 +50,31 @@ TSystemFont findSystemFont(const std::string& postscriptName)
     const bool exact = fcString(match, FC_POSTSCRIPT_NAME) == postscriptName &&
                        fcString(match, FC_FONTFORMAT) == "TrueType" && index == 0;
     FcPatternDestroy(match);
-    const QString path = QString::fromStdString(file);
-    const QFileInfo info(path);
-    QFile data(path);
+    const QFileInfo info(QString::fromStdString(file));
     // A collection holds several fonts in one file, which a PDF cannot embed as one.
-    if (!exact || !path.endsWith(QLatin1String(".ttf"), Qt::CaseInsensitive) || !info.isFile() ||
-        info.size() > MaxFontFile || !data.open(QIODevice::ReadOnly)) {
-        return font;
+    if (!exact || info.suffix().compare(QLatin1String("ttf"), Qt::CaseInsensitive) != 0 || !info.isFile() ||
+        info.size() > MaxFontFile) {
+        return nullptr;
     }
-    const QByteArray bytes = data.readAll();
-    // qCompress writes a zlib stream after four bytes of length: the stream is what FlateDecode reads.
-    const QByteArray deflated = qCompress(bytes).mid(4);
-    font.deflated.assign(deflated.constData(), size_t(deflated.size()));
-    font.length = bytes.size();
-    return font;
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.c_str());
+    if (!blob) {
+        return nullptr;
+    }
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_blob_destroy(blob);
+    if (hb_face_get_glyph_count(face) == 0) {
+        hb_face_destroy(face);
+        return nullptr;
+    }
+    return face;
 }
 
-// Looked up and compressed once per name: every redraw while the person types embeds the same font.
-const TSystemFont& systemFont(const std::string& postscriptName)
+// Looked up once per name and kept open for the process: every redraw while the person types embeds the same
+// font again.
+hb_face_t* systemFont(const std::string& postscriptName)
 {
     static std::mutex lock;
-    static std::map<std::string, TSystemFont> fonts;
+    static std::map<std::string, hb_face_t*> fonts;
     const std::lock_guard<std::mutex> guard(lock);
     const auto found = fonts.find(postscriptName);
     if (found != fonts.end()) {
@@ -85,11 +83,51 @@ const TSystemFont& systemFont(const std::string& postscriptName)
     return fonts.emplace(postscriptName, findSystemFont(postscriptName)).first->second;
 }
 
-// The form's own fonts, those its fields' texts are drawn with, get the system's font file when they name one
+// The font cut down to the letters of Latin-1 and Latin Extended-A, the typographic signs of WinAnsi and the
+// letters of texts: about 20 kB of DejaVu Sans's 740, read by the renderer in a fraction of the time. A field
+// filled before, in the template itself, is drawn with the same font, so the common letters stay whatever was
+// typed. The layout tables only a text shaper reads are left out; the glyph names stay, as the fields' fonts
+// name their letters by them. Empty when harfbuzz cannot cut it.
+std::string subsetOf(hb_face_t* face, const QString& texts)
+{
+    hb_subset_input_t* input = hb_subset_input_create_or_fail();
+    if (!input) {
+        return {};
+    }
+    hb_set_t* unicodes = hb_subset_input_unicode_set(input);
+    hb_set_add_range(unicodes, 0x20, 0x7E);
+    hb_set_add_range(unicodes, 0xA0, 0x17F);
+    for (const hb_codepoint_t sign : {0x192,  0x2C6,  0x2DC,  0x2013, 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D,
+                                      0x201E, 0x2020, 0x2021, 0x2022, 0x2026, 0x2030, 0x2039, 0x203A, 0x20AC, 0x2122}) {
+        hb_set_add(unicodes, sign);
+    }
+    for (const char32_t letter : texts.toUcs4()) {
+        hb_set_add(unicodes, letter);
+    }
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* tag : {"GSUB", "GPOS", "GDEF", "kern", "JSTF", "MATH", "FFTM"}) {
+        hb_set_add(dropped, hb_tag_from_string(tag, -1));
+    }
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_GLYPH_NAMES);
+    hb_face_t* subset = hb_subset_or_fail(face, input);
+    hb_subset_input_destroy(input);
+    if (!subset) {
+        return {};
+    }
+    hb_blob_t* blob = hb_face_reference_blob(subset);
+    unsigned int length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    std::string bytes(data ? data : "", data ? length : 0);
+    hb_blob_destroy(blob);
+    hb_face_destroy(subset);
+    return bytes;
+}
+
+// The form's own fonts, those its fields' texts are drawn with, get the system's font when they name one
 // without carrying it. QtPdf draws a missing font with a stand-in that has none of the letters a font's
-// differences place at codes of their own (the Czech letters of the sample catalogue); with the file each
+// differences place at codes of their own (the Czech letters of the sample catalogue); with the font each
 // letter is found by its glyph name.
-void embedFormFonts(QPDF& document)
+void embedFormFonts(QPDF& document, const QString& texts)
 {
     QPDFObjectHandle form = document.getRoot().getKey("/AcroForm");
     QPDFObjectHandle resources = form.isDictionary() ? form.getKey("/DR") : QPDFObjectHandle::newNull();
@@ -108,14 +146,13 @@ void embedFormFonts(QPDF& document)
             descriptor.hasKey("/FontFile3")) {
             continue;
         }
-        const std::string name = font.getKey("/BaseFont").getName().substr(1);
-        const TSystemFont& file = systemFont(name);
-        if (file.deflated.empty()) {
+        hb_face_t* face = systemFont(font.getKey("/BaseFont").getName().substr(1));
+        const std::string file = face ? subsetOf(face, texts) : std::string();
+        if (file.empty()) {
             continue;
         }
-        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document, file.deflated);
-        stream.getDict().replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
-        stream.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(file.length));
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&document, file);
+        stream.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(qint64(file.size())));
         descriptor.replaceKey("/FontFile2", stream);
     }
 }
@@ -182,20 +219,19 @@ void flattenWidgets(QPDF& document)
 
 } // namespace
 
-QByteArray Flattened(const QByteArray& pdf, bool embedFonts)
+QByteArray Flattened(const QByteArray& pdf, const QString& texts)
 {
     try {
         QPDF document;
         document.setSuppressWarnings(true);
         document.processMemoryFile("filled", pdf.constData(), size_t(pdf.size()));
-        if (embedFonts) {
-            embedFormFonts(document);
-        }
+        embedFormFonts(document, texts);
         flattenWidgets(document);
         QPDFWriter writer(document);
         writer.setOutputMemory();
         // A copy that lives until the next key: the streams go out as they are, not compressed again.
         writer.setStreamDataMode(qpdf_s_preserve);
+        writer.setObjectStreamMode(qpdf_o_disable);
         writer.write();
         const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
