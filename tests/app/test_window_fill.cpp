@@ -145,6 +145,7 @@ private slots:
     void problemsAreToldInThePanel();
     void valuesRememberedForTheNextStart();
     void problemsFollowTheLanguage();
+    void panelKeysAreItsControls();
 
 private:
     template <typename T> T* find(const char* name) const { return WindowTest::Find<T>(m_window.get(), name); }
@@ -409,6 +410,32 @@ void TestWindowFill::problemsFollowTheLanguage()
     QTRY_COMPARE(m_window->session().languageCode(), u"CS"_s);
     QTRY_VERIFY(m_window->session().isReady());
     QCOMPARE(problems->text(), u"Seznam účastníků je prázdný."_s);
+}
+
+void TestWindowFill::panelKeysAreItsControls()
+{
+    // The preview closes on Space and pages with the arrows; in the panel those keys work its controls.
+    TQueuedSaveDialog saveDialog; // answers "cancelled"
+    SetSaveDialog(&saveDialog);
+    const auto restore = qScopeGuard([] { SetSaveDialog(nullptr); });
+    startWindow();
+    focusRow(u"101"_s);
+    openFillIn();
+    auto* save = find<QPushButton>("btnFillSave");
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    QCOMPARE(saveDialog.requests.size(), 1);
+    QVERIFY(preview()->isVisible());
+
+    auto* seeded = find<QRadioButton>("rbFillSeeded");
+    seeded->setFocus();
+    QTest::keyClick(seeded, Qt::Key_Down);
+    QVERIFY(find<QRadioButton>("rbFillListed")->isChecked());
+    QVERIFY(preview()->isVisible());
+
+    // Escape still closes the preview, from the panel too.
+    QTest::keyClick(find<QLineEdit>("edFillEvent"), Qt::Key_Escape);
+    QVERIFY(!preview()->isVisible());
 }
 
 QTEST_MAIN(TestWindowFill)

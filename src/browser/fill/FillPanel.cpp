@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,9 @@
 #include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -191,6 +195,25 @@ void TFillPanel::valuesEdited()
         return;
     showProblems();
     m_redrawTimer->start();
+}
+
+bool TFillPanel::event(QEvent* event)
+{
+    // The preview closes on Space and pages with the arrow keys, Home and End. Inside the panel those keys
+    // belong to the focused control: Space presses Save as or picks the order, the arrows move between the
+    // orders, Return presses the button. Escape still closes the preview; keys with Ctrl stay the window's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        static constexpr int OwnKeys[] = {Qt::Key_Space,    Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,
+                                          Qt::Key_Down,     Qt::Key_Home,   Qt::Key_End,   Qt::Key_PageUp,
+                                          Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter};
+        const bool plain = (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+        if (plain && std::find(std::begin(OwnKeys), std::end(OwnKeys), key->key()) != std::end(OwnKeys)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void TFillPanel::languageApplied()

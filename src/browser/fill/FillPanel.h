@@ -76,6 +76,9 @@ signals:
     void redrawDue();
     void saveRequested();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void valuesEdited();
     void showProblems();
