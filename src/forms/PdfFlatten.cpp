@@ -69,18 +69,23 @@ hb_face_t* findSystemFont(const std::string& postscriptName)
     return face;
 }
 
-// Looked up once per name and kept open for the process: every redraw while the person types embeds the same
-// font again.
+struct TFaceRelease
+{
+    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+};
+
+// Looked up once per name and kept open until the program ends: every redraw while the person types embeds
+// the same font again.
 hb_face_t* systemFont(const std::string& postscriptName)
 {
     static std::mutex lock;
-    static std::map<std::string, hb_face_t*> fonts;
+    static std::map<std::string, std::unique_ptr<hb_face_t, TFaceRelease>> fonts;
     const std::lock_guard<std::mutex> guard(lock);
-    const auto found = fonts.find(postscriptName);
-    if (found != fonts.end()) {
-        return found->second;
+    auto found = fonts.find(postscriptName);
+    if (found == fonts.end()) {
+        found = fonts.emplace(postscriptName, findSystemFont(postscriptName)).first;
     }
-    return fonts.emplace(postscriptName, findSystemFont(postscriptName)).first->second;
+    return found->second.get();
 }
 
 // The font cut down to the letters of Latin-1 and Latin Extended-A, the typographic signs of WinAnsi and the
