@@ -5,15 +5,13 @@
 //
 //   brackora_bench_fill_redraw [benchmark options]
 
-#include "FormDrawing.h"
 #include "FormWriters.h"
+#include "PageBench.h"
 #include "browser/preview/PreviewPages.h"
 #include "forms/FormFill.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +20,6 @@
 using namespace PreviewPages;
 
 namespace {
-
-QTemporaryDir* g_folder = nullptr;
 
 TPageLayout screenLayout()
 {
@@ -48,16 +44,8 @@ double drawFirstPage(const QString& file)
 
 void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
 {
-    SampleGen::TSampleTemplate bracket;
-    bracket.id = QStringLiteral("se64");
-    bracket.form = SampleGen::TFormKind::SingleElimination;
-    bracket.entrants = 64;
-    bracket.sport = QStringLiteral("trophy");
-    const SampleGen::TLook look = SampleGen::LookOf(QStringLiteral("classic"), QStringLiteral("navy"));
-    const QByteArray data =
-        SampleGen::PdfDocument(SampleGen::DrawForm(bracket, QStringLiteral("EN"), look, SampleGen::PaperSize(0, false)),
-                               0, false, look, QStringLiteral("Bracket"));
-    const QString templateFile = g_folder->filePath(QStringLiteral("template.pdf"));
+    const QByteArray data = SampleGen::SampleBracketPdf(64, QStringLiteral("EN"), 0);
+    const QString templateFile = BenchFolder().filePath(QStringLiteral("template.pdf"));
     QFile file(templateFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
         state.SkipWithError("the template could not be written");
@@ -88,7 +76,7 @@ void BM_FilledRedrawVsUnfilledPage(benchmark::State& state)
         values.participants.append(QStringLiteral("Typed %1").arg(++serial));
         const FormFill::TPlan plan = FormFill::Plan(document.info(), values);
         values.participants.removeLast();
-        const QString copy = g_folder->filePath(QStringLiteral("filled-%1.pdf").arg(serial));
+        const QString copy = BenchFolder().filePath(QStringLiteral("filled-%1.pdf").arg(serial));
         if (!FormFill::WriteFilledPdf(document, plan.values, copy, nullptr, FormFill::TCopy::Flat)) {
             state.SkipWithError("the filled copy could not be written");
             return;
@@ -117,17 +105,5 @@ BENCHMARK(BM_FilledRedrawVsUnfilledPage)
 
 int main(int argc, char** argv)
 {
-    // The sample drawing measures its texts, which needs a GUI application.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
-    g_folder = &folder;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPageBenchmarks(argc, argv);
 }

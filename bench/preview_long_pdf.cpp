@@ -7,29 +7,25 @@
 //   brackora_bench_preview_long_pdf [benchmark options]
 // The documents are written into a temporary folder by the test documents' PDF writer (tests/common).
 
+#include "PageBench.h"
 #include "TestPdf.h"
 #include "browser/preview/PageRenderer.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 
 using namespace PreviewPages;
 
 namespace {
 
-QTemporaryDir* g_folder = nullptr;
-
 QString writeDocument(const QString& name, int pages)
 {
-    const QString path = g_folder->filePath(name);
+    const QString path = BenchFolder().filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(MakeLongTestPdf(pages)) < 0)
         return {};
@@ -122,16 +118,5 @@ BENCHMARK(BM_DestroyWhileDrawingLong)->Iterations(3)->UseManualTime()->Unit(benc
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        std::fprintf(stderr, "no temporary folder\n");
-        return 1;
-    }
-    g_folder = &folder;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunPageBenchmarks(argc, argv);
 }

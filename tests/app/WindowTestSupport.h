@@ -1,6 +1,10 @@
 #pragma once
 
+#include "FixtureBuilder.h"
+#include "TestDoubles.h"
 #include "app/FrmBKView.h"
+#include "support/ShellOpen.h"
+#include "support/widgets/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,3 +56,34 @@ inline bool Start(std::unique_ptr<TfrmBKView>& window, const QString& programDir
 }
 
 } // namespace WindowTest
+
+// A test case of the window on a fixture program folder, with the desktop's message boxes and shell recorded.
+// init() calls setUpWindowTest with what writes the fixture; cleanup() calls tearDownWindowTest, which ends
+// the window before the stand-ins it uses.
+class TWindowTestCase : public QObject
+{
+protected:
+    template <typename Write> void setUpWindowTest(Write write)
+    {
+        m_fixture = std::make_unique<TFixtureBuilder>();
+        QVERIFY(m_fixture->isValid());
+        write(*m_fixture);
+        m_messages = TRecordingMessageBox();
+        SetMessageBox(&m_messages);
+        m_shellOverride = std::make_unique<TShellOverride>(m_shell);
+    }
+
+    void tearDownWindowTest()
+    {
+        m_window.reset();
+        m_shellOverride.reset();
+        m_fixture.reset();
+        SetMessageBox(nullptr);
+    }
+
+    std::unique_ptr<TFixtureBuilder> m_fixture;
+    std::unique_ptr<TfrmBKView> m_window;
+    TRecordingMessageBox m_messages;
+    TRecordingShell m_shell;
+    std::unique_ptr<TShellOverride> m_shellOverride;
+};

@@ -68,14 +68,7 @@ void writeFixture(TFixtureBuilder& fixture)
     const auto pdf = [&fixture](const QString& id, const QByteArray& data) {
         fixture.writeFile(u"EN/"_s + TFixtureBuilder::fileBase(u"s1"_s, u"t1"_s, id) + u"-A4.pdf"_s, data);
     };
-    SampleGen::TSampleTemplate bracket;
-    bracket.id = u"se16"_s;
-    bracket.form = SampleGen::TFormKind::SingleElimination;
-    bracket.entrants = 16;
-    bracket.sport = u"trophy"_s;
-    const SampleGen::TLook look = SampleGen::LookOf(u"classic"_s, u"navy"_s);
-    pdf(u"101"_s, SampleGen::PdfDocument(SampleGen::DrawForm(bracket, u"EN"_s, look, SampleGen::PaperSize(1, false)), 1,
-                                         false, look, u"Bracket"_s));
+    pdf(u"101"_s, SampleGen::SampleBracketPdf(16, u"EN"_s, 1));
     pdf(u"102"_s, MakeTestPdf({{600, 800}}));
     fixture.addTemplateFiles(u"s1"_s, u"t1"_s, u"103"_s, {u"-A4#1.eps"_s});
     FormPdf::TPdfRecipe locked;
@@ -131,7 +124,7 @@ QString sixteenNames()
 
 } // namespace
 
-class TestWindowFill : public QObject
+class TestWindowFill : public TWindowTestCase
 {
     Q_OBJECT
 
@@ -157,30 +150,16 @@ private:
     void openFillIn();
     // Waits until the preview shows a filled copy drawn after now.
     void waitForRedraw();
-
-    std::unique_ptr<TFixtureBuilder> m_fixture;
-    std::unique_ptr<TfrmBKView> m_window;
-    TRecordingMessageBox m_messages;
-    TRecordingShell m_shell;
-    std::unique_ptr<TShellOverride> m_shellOverride;
 };
 
 void TestWindowFill::init()
 {
-    m_fixture = std::make_unique<TFixtureBuilder>();
-    QVERIFY(m_fixture->isValid());
-    writeFixture(*m_fixture);
-    m_messages = TRecordingMessageBox();
-    SetMessageBox(&m_messages);
-    m_shellOverride = std::make_unique<TShellOverride>(m_shell);
+    setUpWindowTest(writeFixture);
 }
 
 void TestWindowFill::cleanup()
 {
-    m_window.reset();
-    m_shellOverride.reset();
-    m_fixture.reset();
-    SetMessageBox(nullptr);
+    tearDownWindowTest();
 }
 
 void TestWindowFill::focusRow(const QString& id)

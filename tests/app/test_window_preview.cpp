@@ -74,7 +74,7 @@ void writeFixture(TFixtureBuilder& fixture)
 
 } // namespace
 
-class TestWindowPreview : public QObject
+class TestWindowPreview : public TWindowTestCase
 {
     Q_OBJECT
 
@@ -97,30 +97,16 @@ private:
     QString pdfPath(const QString& id) const;
     // Runs request and waits until the preview has drawn a page for it.
     void waitForPage(const std::function<void()>& request);
-
-    std::unique_ptr<TFixtureBuilder> m_fixture;
-    std::unique_ptr<TfrmBKView> m_window;
-    TRecordingMessageBox m_messages;
-    TRecordingShell m_shell;
-    std::unique_ptr<TShellOverride> m_shellOverride;
 };
 
 void TestWindowPreview::init()
 {
-    m_fixture = std::make_unique<TFixtureBuilder>();
-    QVERIFY(m_fixture->isValid());
-    writeFixture(*m_fixture);
-    m_messages = TRecordingMessageBox();
-    SetMessageBox(&m_messages);
-    m_shellOverride = std::make_unique<TShellOverride>(m_shell);
+    setUpWindowTest(writeFixture);
 }
 
 void TestWindowPreview::cleanup()
 {
-    m_window.reset();
-    m_shellOverride.reset();
-    m_fixture.reset();
-    SetMessageBox(nullptr);
+    tearDownWindowTest();
 }
 
 int TestWindowPreview::rowOf(const QString& id) const

@@ -29,14 +29,7 @@ namespace {
 // The sample generator's 16-line bracket on A4, with its fields, as the Czech catalogue has it.
 TFormDocument sampleBracket()
 {
-    SampleGen::TSampleTemplate bracket;
-    bracket.id = QStringLiteral("se16");
-    bracket.form = SampleGen::TFormKind::SingleElimination;
-    bracket.entrants = 16;
-    bracket.sport = QStringLiteral("trophy");
-    const SampleGen::TLook look = SampleGen::LookOf(QStringLiteral("classic"), QStringLiteral("navy"));
-    const auto pages = SampleGen::DrawForm(bracket, QStringLiteral("CS"), look, SampleGen::PaperSize(1, false));
-    return TFormDocument::FromData(SampleGen::PdfDocument(pages, 1, false, look, QStringLiteral("Pavouk")));
+    return TFormDocument::FromData(SampleGen::SampleBracketPdf(16, QStringLiteral("CS"), 1));
 }
 
 // Dark pixels inside box (points, top-left origin) of the first page as the preview's renderer draws it.

@@ -20,6 +20,9 @@ void PaintPage(QPainter& painter, const TPage& page, const TLook& look, double u
 // paper 0..4 as in the paper table; one PDF page per drawn page, vector graphics with the font embedded.
 QByteArray PdfDocument(const std::vector<TPage>& pages, int paper, bool landscape, const TLook& look,
                        const QString& title);
+// The sample catalogue's single-elimination bracket for entrants in language ("EN", "CS"), in the Classic look
+// and the Navy theme, portrait on paper, with its form fields: what the tests and benchmarks of filling in use.
+QByteArray SampleBracketPdf(int entrants, const QString& language, int paper);
 // The text form fields of the pages (TPage::fields) added to a PDF of those pages; the PDF as it is when
 // no page has one.
 QByteArray AddFormFields(const QByteArray& pdf, const std::vector<TPage>& pages);

@@ -112,4 +112,16 @@ QByteArray PdfDocument(const std::vector<TPage>& pages, int paper, bool landscap
     return AddFormFields(pdf, pages);
 }
 
+QByteArray SampleBracketPdf(int entrants, const QString& language, int paper)
+{
+    TSampleTemplate bracket;
+    bracket.id = QStringLiteral("se%1").arg(entrants, 2, 10, QLatin1Char('0'));
+    bracket.form = TFormKind::SingleElimination;
+    bracket.entrants = entrants;
+    bracket.sport = QStringLiteral("trophy");
+    const TLook look = LookOf(QStringLiteral("classic"), QStringLiteral("navy"));
+    const QString title = language == QLatin1String("CS") ? QStringLiteral("Pavouk") : QStringLiteral("Bracket");
+    return PdfDocument(DrawForm(bracket, language, look, PaperSize(paper, false)), paper, false, look, title);
+}
+
 } // namespace SampleGen
