@@ -7,7 +7,6 @@
 #include "support/widgets/Dialogs.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QTimer>
 
 // Fill in ...: the chosen PDF variant's form fields written from the panel beside the preview. Everything the
@@ -110,16 +109,11 @@ void TfrmBKView::saveFilledClick()
     if (!fillOpen())
         return;
     m_settings.fillIn = m_fill->values();
-    TSaveRequest request;
-    request.title = sdTmpl->title();
-    request.filters = QStringList{QStringLiteral("*.pdf (*.pdf)")};
-    request.proposedName = QFileInfo(m_fill->templatePath()).fileName();
-    request.defaultSuffix = QStringLiteral("pdf");
-    request.folder = saveDialogFolder();
-    const std::optional<QString> chosen = CurrentSaveDialog().getSaveFileName(m_preview, request);
-    if (!chosen || chosen->isEmpty())
+    const std::optional<QString> chosen =
+        TemplateCommands::AskSaveTarget(m_fill->templatePath(), m_preview, sdTmpl->title(), saveDialogFolder());
+    if (!chosen)
         return;
-    const QString target = TemplateCommands::WithExtension(*chosen, QStringLiteral(".pdf"));
+    const QString& target = *chosen;
     QString errorText;
     if (!m_fill->saveFilled(target, &errorText)) {
         CurrentMessageBox().show(m_preview, m_session.texts().app_title,

@@ -122,12 +122,9 @@ TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent, c
     return SaveFileAs(TemplatePath(choice), parent, dialogTitle, folder, true, savedCopy, texts);
 }
 
-TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString& dialogTitle, const QString& folder,
-                           bool openCopy, QString* savedCopy, const TUiTexts& texts)
+std::optional<QString> AskSaveTarget(const QString& source, QWidget* parent, const QString& dialogTitle,
+                                     const QString& folder)
 {
-    if (!QFileInfo(source).isFile())
-        return {TCommandResult::SourceMissing, ErrorMessage(texts.msg_tmplnotfound, source)};
-
     const QString ext = FileExtension(source);
     const QString mask = u'*' + ext;
     TSaveRequest request;
@@ -138,9 +135,21 @@ TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString
     request.folder = folder;
     const std::optional<QString> chosen = CurrentSaveDialog().getSaveFileName(parent, request);
     if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    return WithExtension(*chosen, ext);
+}
+
+TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString& dialogTitle, const QString& folder,
+                           bool openCopy, QString* savedCopy, const TUiTexts& texts)
+{
+    if (!QFileInfo(source).isFile())
+        return {TCommandResult::SourceMissing, ErrorMessage(texts.msg_tmplnotfound, source)};
+
+    const std::optional<QString> chosen = AskSaveTarget(source, parent, dialogTitle, folder);
+    if (!chosen)
         return {TCommandResult::Cancelled, {}};
 
-    const QString target = WithExtension(*chosen, ext);
+    const QString& target = *chosen;
     QString errorText;
     if (!CopyReplacing(source, target, &errorText))
         return {TCommandResult::CopyFailed, ErrorMessage(errorText, source)};

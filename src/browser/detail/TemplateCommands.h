@@ -72,6 +72,10 @@ TCommandOutcome OpenTemplate(const TTemplateChoice& choice);
 TCommandOutcome SaveTemplateAs(const TTemplateChoice& choice, QWidget* parent = nullptr,
                                const QString& dialogTitle = DefaultSaveTitle, const QString& folder = {},
                                QString* savedCopy = nullptr, const TUiTexts& texts = {});
+// The save dialog for a copy of source: its type as the one filter and default suffix, its file name proposed,
+// starting in folder. The name chosen with source's extension added when it has none; nothing when cancelled.
+std::optional<QString> AskSaveTarget(const QString& source, QWidget* parent, const QString& dialogTitle,
+                                     const QString& folder);
 // Save as for a file already chosen; openCopy false leaves the copy unopened (when the desktop has just said
 // that no program opens its type).
 TCommandOutcome SaveFileAs(const QString& source, QWidget* parent, const QString& dialogTitle, const QString& folder,
