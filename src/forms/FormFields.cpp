@@ -123,9 +123,7 @@ void TFormDocument::load()
             if (text->textType() == Poppler::FormFieldText::FileSelect) {
                 continue;
             }
-            const QRectF r = field->rect();
-            const TWidget widget{p, QRectF(r.x() * size.width(), r.y() * size.height(), r.width() * size.width(),
-                                           r.height() * size.height())};
+            const TWidget widget{p, BoxInPoints(field->rect(), size)};
             const QString name = field->fullyQualifiedName();
             auto at = byName.constFind(name);
             if (at == byName.constEnd()) {

@@ -40,6 +40,13 @@ struct TWidget
     QRectF rect;
 };
 
+// A box poppler gives as fractions of its page (Poppler::FormField::rect) in points on a page of that size.
+inline QRectF BoxInPoints(const QRectF& fraction, QSizeF page)
+{
+    return QRectF(fraction.x() * page.width(), fraction.y() * page.height(), fraction.width() * page.width(),
+                  fraction.height() * page.height());
+}
+
 struct TField
 {
     QString name;    // the fully qualified name ("slot.1")

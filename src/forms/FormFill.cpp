@@ -213,11 +213,8 @@ QByteArray FilledPdf(const FormFields::TFormDocument& document, const QMap<QStri
             }
             const auto it = values.constFind(field->fullyQualifiedName());
             if (it != values.constEnd()) {
-                const QRectF r = field->rect();
                 widgets.push_back({static_cast<Poppler::FormFieldText*>(field.get()),
-                                   QRectF(r.x() * points.width(), r.y() * points.height(), r.width() * points.width(),
-                                          r.height() * points.height()),
-                                   *it});
+                                   FormFields::BoxInPoints(field->rect(), points), *it});
                 fields.push_back(std::move(field));
             }
         }
