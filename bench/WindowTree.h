@@ -13,8 +13,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -106,4 +109,18 @@ inline void SettleWindow()
 {
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// Registers function once for every tree size of entries (the argument it reads with state.range(0)), small
+// iterations below 100,000 entries and large ones at and above, where one iteration costs seconds.
+inline void RegisterSizes(const char* name, void (*function)(benchmark::State&), std::initializer_list<int> entries,
+                          int small, int large)
+{
+    for (const int count : entries) {
+        benchmark::RegisterBenchmark(name, function)
+            ->Arg(count)
+            ->Iterations(count >= 100000 ? large : small)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
 }

@@ -269,24 +269,13 @@ void BM_ReloadResponsiveness(benchmark::State& state)
     QFile::remove(synth->programDir + QStringLiteral("brackora.ini"));
 }
 
-void registerSizes(const char* name, void (*function)(benchmark::State&))
-{
-    for (const int entries : {10000, 100000}) {
-        benchmark::RegisterBenchmark(name, function)
-            ->Arg(entries)
-            ->Iterations(entries >= 100000 ? 2 : 5)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     WindowTreeRoot() = TakeTreesOption(argc, argv);
     return RunWindowBenchmarks(argc, argv, [] {
-        registerSizes("BM_StartResponsiveness", BM_StartResponsiveness);
-        registerSizes("BM_ReloadResponsiveness", BM_ReloadResponsiveness);
+        RegisterSizes("BM_StartResponsiveness", BM_StartResponsiveness, {10000, 100000}, 5, 2);
+        RegisterSizes("BM_ReloadResponsiveness", BM_ReloadResponsiveness, {10000, 100000}, 5, 2);
     });
 }

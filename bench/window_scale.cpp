@@ -256,27 +256,15 @@ void BM_LoaderAvailability(benchmark::State& state)
     state.counters["probe/listing"] = probe / listing;
 }
 
-// Fewer iterations where one costs seconds.
-void registerSizes(const char* name, void (*function)(benchmark::State&), int small, int large)
-{
-    for (const int entries : {1000, 10000, 100000}) {
-        benchmark::RegisterBenchmark(name, function)
-            ->Arg(entries)
-            ->Iterations(entries >= 100000 ? large : small)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     WindowTreeRoot() = TakeTreesOption(argc, argv);
     return RunWindowBenchmarks(argc, argv, [] {
-        registerSizes("BM_LoaderAvailability", BM_LoaderAvailability, 3, 1);
-        registerSizes("BM_WindowStart", BM_WindowStart, 3, 2);
-        registerSizes("BM_WindowFilter", BM_WindowFilter, 12, 12);
-        registerSizes("BM_WindowSort", BM_WindowSort, 6, 6);
+        RegisterSizes("BM_LoaderAvailability", BM_LoaderAvailability, {1000, 10000, 100000}, 3, 1);
+        RegisterSizes("BM_WindowStart", BM_WindowStart, {1000, 10000, 100000}, 3, 2);
+        RegisterSizes("BM_WindowFilter", BM_WindowFilter, {1000, 10000, 100000}, 12, 12);
+        RegisterSizes("BM_WindowSort", BM_WindowSort, {1000, 10000, 100000}, 6, 6);
     });
 }
